@@ -1,0 +1,77 @@
+// The platform door of the native build.
+//
+// Its code page is a fixed double-byte test code page, so that the native
+// tests meet double-byte characters the way a Korean or Japanese Windows
+// system does: bytes 00-7F are ASCII; a lead byte 81-FE and a trail byte
+// 41-FE form one character, numbered from U+0080 upwards (190 trail bytes a
+// lead byte, 23940 characters: U+0080 to U+5E03). Anything else converts to
+// '?'.
+#include "Upgrader/kit/platform/Platform.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <functional>
+
+namespace ksplat {
+
+namespace {
+constexpr unsigned kLeadFirst = 0x81, kLeadLast = 0xFE;
+constexpr unsigned kTrailFirst = 0x41, kTrailLast = 0xFE;
+constexpr unsigned kTrailCount = kTrailLast - kTrailFirst + 1;
+constexpr unsigned kDoubleCount = (kLeadLast - kLeadFirst + 1) * kTrailCount;
+} // namespace
+
+void* HeapAllocate(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
+
+void HeapRelease(void* block) { std::free(block); }
+
+bool IsLeadByte(unsigned char byte) { return byte >= kLeadFirst && byte <= kLeadLast; }
+
+size_t AnsiToUtf16(const char* src, size_t bytes, char16_t* dst) {
+    size_t out = 0;
+    for (size_t i = 0; i < bytes; ++i) {
+        unsigned char b = static_cast<unsigned char>(src[i]);
+        if (b < 0x80) {
+            dst[out++] = b;
+        } else if (IsLeadByte(b) && i + 1 < bytes && static_cast<unsigned char>(src[i + 1]) >= kTrailFirst &&
+                   static_cast<unsigned char>(src[i + 1]) <= kTrailLast) {
+            unsigned t = static_cast<unsigned char>(src[++i]);
+            dst[out++] = static_cast<char16_t>(0x80 + (b - kLeadFirst) * kTrailCount + (t - kTrailFirst));
+        } else {
+            dst[out++] = u'?';
+        }
+    }
+    return out;
+}
+
+size_t Utf16ToAnsi(const char16_t* src, size_t units, char* dst) {
+    size_t out = 0;
+    for (size_t i = 0; i < units; ++i) {
+        unsigned u = src[i];
+        if (u < 0x80) {
+            dst[out++] = static_cast<char>(u);
+        } else if (u - 0x80 < kDoubleCount) {
+            unsigned index = u - 0x80;
+            dst[out++] = static_cast<char>(kLeadFirst + index / kTrailCount);
+            dst[out++] = static_cast<char>(kTrailFirst + index % kTrailCount);
+        } else {
+            dst[out++] = '?';
+        }
+    }
+    return out;
+}
+
+static_assert(sizeof(std::recursive_mutex) <= 64, "lock storage too small");
+
+Lock::Lock() { new (m_storage) std::recursive_mutex(); }
+Lock::~Lock() { reinterpret_cast<std::recursive_mutex*>(m_storage)->~recursive_mutex(); }
+void Lock::Enter() { reinterpret_cast<std::recursive_mutex*>(m_storage)->lock(); }
+void Lock::Leave() { reinterpret_cast<std::recursive_mutex*>(m_storage)->unlock(); }
+
+uint32_t CurrentThreadId() {
+    return static_cast<uint32_t>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+}
+
+} // namespace ksplat

@@ -1,0 +1,55 @@
+# Shared settings and helpers for every target of the project.
+
+# Warnings are errors in our own code (GoogleTest is built without them).
+add_library(iv_options INTERFACE)
+target_compile_options(iv_options INTERFACE -Wall -Wextra -Wpedantic -Werror -Wshadow -Wno-missing-field-initializers)
+target_include_directories(iv_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(IV_WIN32)
+    target_compile_definitions(iv_options INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+endif()
+
+if(IV_SANITIZE)
+    set(IV_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_compile_options(iv_options INTERFACE ${IV_SAN_FLAGS})
+    target_link_options(iv_options INTERFACE ${IV_SAN_FLAGS})
+    # GoogleTest must share the instrumented runtime.
+    add_compile_options(${IV_SAN_FLAGS})
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# iv_library(name SOURCES ... [DEPS ...]): a static library of our own code.
+function(iv_library name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${A_SOURCES})
+    target_link_libraries(${name} PUBLIC iv_options ${A_DEPS})
+endfunction()
+
+# iv_test(name SOURCES ... [DEPS ...]): one GoogleTest program, one ctest entry.
+# In the win32 build ctest runs it through Wine (the toolchain's emulator), one
+# process per program: Wine's start-up costs about a second.
+function(iv_test name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE iv_options ${A_DEPS} GTest::gtest_main GTest::gmock)
+    add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+# iv_fuzzer(name SOURCES ... [DEPS ...]): a libFuzzer target (native-asan only).
+function(iv_fuzzer name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT IV_FUZZ OR IV_WIN32)
+        return()
+    endif()
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE iv_options ${A_DEPS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY IV_FUZZERS ${name})
+endfunction()
+
+# iv_bench(name SOURCES ... [DEPS ...]): a benchmark program that prints figures.
+function(iv_bench name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE iv_options ${A_DEPS})
+endfunction()

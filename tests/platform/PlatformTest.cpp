@@ -1,0 +1,95 @@
+// Conformance of the platform door: the same expectations in both builds.
+#include "Upgrader/kit/platform/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Finds a double-byte character of the current ANSI code page, if it has any.
+bool FindDoubleByte(char out[2], char16_t* unit) {
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        if (!ksplat::IsLeadByte(static_cast<unsigned char>(lead)))
+            continue;
+        for (unsigned trail = 0x41; trail <= 0xFE; ++trail) {
+            char text[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            char16_t u[2] = {};
+            if (ksplat::AnsiToUtf16(text, 2, u) != 1 || u[0] == u'?')
+                continue;
+            char back[4] = {};
+            if (ksplat::Utf16ToAnsi(u, 1, back) == 2 && std::memcmp(back, text, 2) == 0) {
+                std::memcpy(out, text, 2);
+                *unit = u[0];
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(PlatformDoor, HeapBlocksAreUsable) {
+    void* block = ksplat::HeapAllocate(4096);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0xAB, 4096);
+    ksplat::HeapRelease(block);
+    ksplat::HeapRelease(nullptr);
+}
+
+TEST(PlatformDoor, AsciiRoundTrip) {
+    const char text[] = "Iron Vale 1001";
+    char16_t wide[sizeof text] = {};
+    ASSERT_EQ(ksplat::AnsiToUtf16(text, sizeof text - 1, wide), sizeof text - 1);
+    EXPECT_EQ(std::u16string(wide), u"Iron Vale 1001");
+    char back[2 * sizeof text] = {};
+    ASSERT_EQ(ksplat::Utf16ToAnsi(wide, sizeof text - 1, back), sizeof text - 1);
+    EXPECT_STREQ(back, text);
+}
+
+TEST(PlatformDoor, BoundedConversionKeepsWholeCharacters) {
+    const char16_t abc[] = u"abcdef";
+    char dst[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(ksplat::Utf16ToAnsiBounded(abc, 6, dst, sizeof dst), 3u);
+    EXPECT_STREQ(dst, "abc");
+    EXPECT_EQ(ksplat::Utf16ToAnsiBounded(abc, 0, dst, sizeof dst), 0u);
+    EXPECT_STREQ(dst, "");
+
+    char dbcs[2];
+    char16_t unit = 0;
+    if (!FindDoubleByte(dbcs, &unit))
+        GTEST_SKIP() << "the ANSI code page has no double-byte characters";
+    // "a" then a double-byte character: with room for 2 bytes of text only
+    // "a" fits, never "a" and a lone lead byte.
+    const char16_t mixed[] = {u'a', unit, 0};
+    char three[3];
+    EXPECT_EQ(ksplat::Utf16ToAnsiBounded(mixed, 2, three, sizeof three), 1u);
+    EXPECT_STREQ(three, "a");
+    char four[4];
+    EXPECT_EQ(ksplat::Utf16ToAnsiBounded(mixed, 2, four, sizeof four), 3u);
+    EXPECT_EQ(std::memcmp(four + 1, dbcs, 2), 0);
+
+    const char source[] = {'a', dbcs[0], dbcs[1], 0};
+    EXPECT_EQ(ksplat::BoundedCopy(three, sizeof three, source), 1u);
+    EXPECT_STREQ(three, "a");
+}
+
+TEST(PlatformDoor, BoundedCopyTerminates) {
+    char dst[5];
+    EXPECT_EQ(ksplat::BoundedCopy(dst, sizeof dst, "launcher"), 4u);
+    EXPECT_STREQ(dst, "laun");
+    EXPECT_EQ(ksplat::BoundedCopy(dst, sizeof dst, nullptr), 0u);
+    EXPECT_STREQ(dst, "");
+    EXPECT_EQ(ksplat::BoundedCopy(dst, 0, "x"), 0u);
+}
+
+TEST(PlatformDoor, LockIsRecursive) {
+    ksplat::Lock lock;
+    lock.Enter();
+    lock.Enter();
+    lock.Leave();
+    lock.Leave();
+    EXPECT_NE(ksplat::CurrentThreadId(), 0u);
+}
+
+} // namespace
