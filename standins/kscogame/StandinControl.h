@@ -91,8 +91,9 @@ int KSCO_CALL KSStandin_QueueResult(uint32_t code, int returnValue, int placemen
 // for an unknown option.
 int KSCO_CALL KSStandin_SetOptionResult(int option, int result);
 
-// The recorded KSCO_CallKSFunc calls, in order. GetCall returns 0 when
-// `index` is out of range.
+// The recorded KSCO_CallKSFunc calls, in order. Every call is kept until the
+// next reset (a long run, such as a benchmark, resets now and then). GetCall
+// returns 0 when `index` is out of range.
 uint32_t KSCO_CALL KSStandin_CallCount(void);
 int KSCO_CALL KSStandin_GetCall(uint32_t index, KSStandinCall* out);
 
