@@ -1,5 +1,6 @@
 // Conformance of the platform door: the same expectations in both builds.
 #include "Upgrader/kit/platform/Platform.h"
+#include "tests/support/DoubleByte.h"
 
 #include <gtest/gtest.h>
 
@@ -8,26 +9,7 @@
 
 namespace {
 
-// Finds a double-byte character of the current ANSI code page, if it has any.
-bool FindDoubleByte(char out[2], char16_t* unit) {
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
-        if (!ksplat::IsLeadByte(static_cast<unsigned char>(lead)))
-            continue;
-        for (unsigned trail = 0x41; trail <= 0xFE; ++trail) {
-            char text[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            char16_t u[2] = {};
-            if (ksplat::AnsiToUtf16(text, 2, u) != 1 || u[0] == u'?')
-                continue;
-            char back[4] = {};
-            if (ksplat::Utf16ToAnsi(u, 1, back) == 2 && std::memcmp(back, text, 2) == 0) {
-                std::memcpy(out, text, 2);
-                *unit = u[0];
-                return true;
-            }
-        }
-    }
-    return false;
-}
+using testsupport::FindDoubleByte;
 
 TEST(PlatformDoor, HeapBlocksAreUsable) {
     void* block = ksplat::HeapAllocate(4096);
@@ -35,6 +17,15 @@ TEST(PlatformDoor, HeapBlocksAreUsable) {
     std::memset(block, 0xAB, 4096);
     ksplat::HeapRelease(block);
     ksplat::HeapRelease(nullptr);
+}
+
+TEST(PlatformDoor, InjectedHeapFailures) {
+    ksplat::FailNextHeapAllocations(2);
+    EXPECT_EQ(ksplat::HeapAllocate(16), nullptr);
+    EXPECT_EQ(ksplat::HeapAllocate(16), nullptr);
+    void* block = ksplat::HeapAllocate(16);
+    EXPECT_NE(block, nullptr);
+    ksplat::HeapRelease(block);
 }
 
 TEST(PlatformDoor, AsciiRoundTrip) {

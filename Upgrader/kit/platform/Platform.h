@@ -12,6 +12,13 @@ namespace ksplat {
 void* HeapAllocate(size_t bytes);
 void HeapRelease(void* block);
 
+// Fault injection for tests: the next `count` HeapAllocate calls fail.
+// 0 ends it.
+void FailNextHeapAllocations(uint32_t count);
+namespace detail {
+bool HeapFailureDue(); // consumes one injected failure
+}
+
 // Conversions between the ANSI code page and UTF-16. Each converts exactly
 // the given count (terminators are the caller's business) and returns the
 // number of units or bytes written. The destination must hold the whole

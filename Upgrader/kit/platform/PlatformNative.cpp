@@ -23,7 +23,11 @@ constexpr unsigned kTrailCount = kTrailLast - kTrailFirst + 1;
 constexpr unsigned kDoubleCount = (kLeadLast - kLeadFirst + 1) * kTrailCount;
 } // namespace
 
-void* HeapAllocate(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
+void* HeapAllocate(size_t bytes) {
+    if (detail::HeapFailureDue())
+        return nullptr;
+    return std::malloc(bytes == 0 ? 1 : bytes);
+}
 
 void HeapRelease(void* block) { std::free(block); }
 

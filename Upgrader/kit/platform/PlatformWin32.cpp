@@ -7,7 +7,11 @@
 
 namespace ksplat {
 
-void* HeapAllocate(size_t bytes) { return ::HeapAlloc(::GetProcessHeap(), 0, bytes); }
+void* HeapAllocate(size_t bytes) {
+    if (detail::HeapFailureDue())
+        return nullptr;
+    return ::HeapAlloc(::GetProcessHeap(), 0, bytes);
+}
 
 void HeapRelease(void* block) {
     if (block != nullptr)
