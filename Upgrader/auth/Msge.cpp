@@ -161,7 +161,7 @@ bool CMsge::ReadNamedFrame(const void* frame, size_t frameSize, int32_t* remaini
     std::memcpy(m_szFieldText, p + AUTH_FRAME_HEADER, copy);
     const size_t textBytes = 2 * TextUnits(m_szFieldText, kFieldTextUnits);
     if (remaining != nullptr)
-        *remaining = m_nLength - static_cast<int32_t>(textBytes);
+        *remaining = std::max(m_nLength - static_cast<int32_t>(textBytes), 0); // odd lengths
     return true;
 }
 
