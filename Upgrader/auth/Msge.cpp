@@ -32,6 +32,32 @@ std::u16string Text(const char16_t* text) {
     return text == nullptr ? std::u16string() : std::u16string(text);
 }
 
+// The header of a received frame and the payload bytes that came with it.
+struct ReceivedHeader {
+    int32_t code = 0;
+    int32_t length = 0;
+    const uint8_t* payload = nullptr;
+    size_t held = 0;
+
+    // Payload bytes to copy into a buffer of `capacity` bytes: never more than
+    // the length says, the frame holds or the buffer takes.
+    size_t Copyable(size_t capacity) const { return std::min({static_cast<size_t>(length), held, capacity}); }
+};
+
+// False when `frame` holds less than a header. `remaining` starts at 0.
+bool TakeHeader(const void* frame, size_t frameSize, int32_t* remaining, ReceivedHeader* header) {
+    if (remaining != nullptr)
+        *remaining = 0;
+    if (frame == nullptr || frameSize < AUTH_FRAME_HEADER)
+        return false;
+    const uint8_t* p = static_cast<const uint8_t*>(frame);
+    header->code = GetLE32(p);
+    header->length = GetLE32(p + 4);
+    header->payload = p + AUTH_FRAME_HEADER;
+    header->held = frameSize - AUTH_FRAME_HEADER;
+    return true;
+}
+
 template <typename Int> bool AddNumber(CMsge& msg, const char16_t* name, Int value) {
     char digits[24];
     auto result = std::to_chars(digits, digits + sizeof digits, value);
@@ -126,39 +152,32 @@ bool CMsge::BuildNamedFrame() {
 }
 
 bool CMsge::ReadFrame(const void* frame, size_t frameSize, int32_t* remaining) {
-    if (remaining != nullptr)
-        *remaining = 0;
-    if (frame == nullptr || frameSize < AUTH_FRAME_HEADER)
+    ReceivedHeader header;
+    if (!TakeHeader(frame, frameSize, remaining, &header))
         return false;
-    const uint8_t* p = static_cast<const uint8_t*>(frame);
-    m_nCode = GetLE32(p);
-    const int32_t length = GetLE32(p + 4);
-    if (m_nCode == 0 || length < 0)
+    m_nCode = header.code;
+    if (header.code == 0 || header.length < 0)
         return false;
-    const size_t copy = std::min(
-        {static_cast<size_t>(length), frameSize - AUTH_FRAME_HEADER, static_cast<size_t>(AUTH_MAX_PAYLOAD)});
-    std::memmove(m_abFrame, p + AUTH_FRAME_HEADER, copy);
+    const size_t copy = header.Copyable(AUTH_MAX_PAYLOAD);
+    std::memmove(m_abFrame, header.payload, copy);
     std::memset(m_abFrame + copy, 0, sizeof m_abFrame - copy);
     m_nLength = static_cast<int32_t>(copy);
     return true;
 }
 
 bool CMsge::ReadNamedFrame(const void* frame, size_t frameSize, int32_t* remaining) {
-    if (remaining != nullptr)
-        *remaining = 0;
-    if (frame == nullptr || frameSize < AUTH_FRAME_HEADER)
+    ReceivedHeader header;
+    if (!TakeHeader(frame, frameSize, remaining, &header))
         return false;
-    const uint8_t* p = static_cast<const uint8_t*>(frame);
-    m_nCode = GetLE32(p);
-    m_nLength = GetLE32(p + 4);
+    m_nCode = header.code;
+    m_nLength = header.length;
     if (m_nCode < 1 || m_nLength < 0)
         return false;
     if (m_nLength == 0)
         return true;
     std::memset(m_szFieldText, 0, sizeof m_szFieldText);
-    const size_t copy = std::min(
-        {static_cast<size_t>(m_nLength), frameSize - AUTH_FRAME_HEADER, kFieldTextUnits * sizeof(char16_t)});
-    std::memcpy(m_szFieldText, p + AUTH_FRAME_HEADER, copy);
+    const size_t copy = header.Copyable(kFieldTextUnits * sizeof(char16_t));
+    std::memcpy(m_szFieldText, header.payload, copy);
     const size_t textBytes = 2 * TextUnits(m_szFieldText, kFieldTextUnits);
     if (remaining != nullptr)
         *remaining = std::max(m_nLength - static_cast<int32_t>(textBytes), 0); // odd lengths
