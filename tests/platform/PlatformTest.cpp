@@ -38,6 +38,36 @@ TEST(PlatformDoor, AsciiRoundTrip) {
     EXPECT_STREQ(back, text);
 }
 
+TEST(PlatformDoor, NamedCodePageConversions) {
+    // Code page 0 is the ANSI code page: the same results as the plain
+    // conversions, with a size query first.
+    const char text[] = "VER_BR_1001.99";
+    const size_t bytes = sizeof text - 1;
+    ASSERT_EQ(ksplat::MultiByteToUtf16(0, text, bytes, nullptr, 0), bytes);
+    char16_t wide[sizeof text] = {};
+    ASSERT_EQ(ksplat::MultiByteToUtf16(0, text, bytes, wide, bytes), bytes);
+    EXPECT_EQ(std::u16string(wide), u"VER_BR_1001.99");
+    EXPECT_EQ(ksplat::MultiByteToUtf16(0, text, bytes, wide, bytes - 1), 0u) << "destination too small";
+
+    ASSERT_EQ(ksplat::Utf16ToMultiByte(0, wide, bytes, nullptr, 0), bytes);
+    char back[sizeof text] = {};
+    ASSERT_EQ(ksplat::Utf16ToMultiByte(0, wide, bytes, back, bytes), bytes);
+    EXPECT_STREQ(back, text);
+    EXPECT_EQ(ksplat::Utf16ToMultiByte(0, wide, bytes, back, 3), 0u);
+
+    char dbcs[2];
+    char16_t unit = 0;
+    if (FindDoubleByte(dbcs, &unit)) {
+        const char16_t mixed[] = {u'a', unit};
+        EXPECT_EQ(ksplat::Utf16ToMultiByte(0, mixed, 2, nullptr, 0), 3u);
+        const char narrow[] = {'a', dbcs[0], dbcs[1]};
+        EXPECT_EQ(ksplat::MultiByteToUtf16(0, narrow, 3, nullptr, 0), 2u);
+    }
+    // An unknown code page converts nothing.
+    EXPECT_EQ(ksplat::MultiByteToUtf16(12345, text, bytes, wide, bytes), 0u);
+    EXPECT_EQ(ksplat::Utf16ToMultiByte(12345, wide, bytes, back, bytes), 0u);
+}
+
 TEST(PlatformDoor, BoundedConversionKeepsWholeCharacters) {
     const char16_t abc[] = u"abcdef";
     char dst[4] = {'x', 'x', 'x', 'x'};

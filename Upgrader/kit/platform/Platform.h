@@ -27,6 +27,13 @@ bool HeapFailureDue(); // consumes one injected failure
 size_t AnsiToUtf16(const char* src, size_t bytes, char16_t* dst);
 size_t Utf16ToAnsi(const char16_t* src, size_t units, char* dst);
 
+// Conversions with a named code page, 0 being the ANSI code page. They
+// convert exactly the given count; with a null destination they return the
+// size the result needs, else the units or bytes written. 0 on failure: an
+// unknown code page, or a destination smaller than the result.
+size_t MultiByteToUtf16(unsigned codePage, const char* src, size_t bytes, char16_t* dst, size_t dstUnits);
+size_t Utf16ToMultiByte(unsigned codePage, const char16_t* src, size_t units, char* dst, size_t dstBytes);
+
 // True when `byte` opens a double-byte character of the ANSI code page.
 bool IsLeadByte(unsigned char byte);
 

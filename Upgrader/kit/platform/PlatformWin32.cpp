@@ -34,6 +34,22 @@ size_t Utf16ToAnsi(const char16_t* src, size_t units, char* dst) {
     return n > 0 ? static_cast<size_t>(n) : 0;
 }
 
+size_t MultiByteToUtf16(unsigned codePage, const char* src, size_t bytes, char16_t* dst, size_t dstUnits) {
+    if (bytes == 0 || bytes > INT_MAX || dstUnits > INT_MAX)
+        return 0;
+    int n = ::MultiByteToWideChar(codePage, 0, src, static_cast<int>(bytes), reinterpret_cast<wchar_t*>(dst),
+                                  dst == nullptr ? 0 : static_cast<int>(dstUnits));
+    return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+size_t Utf16ToMultiByte(unsigned codePage, const char16_t* src, size_t units, char* dst, size_t dstBytes) {
+    if (units == 0 || units > INT_MAX || dstBytes > INT_MAX)
+        return 0;
+    int n = ::WideCharToMultiByte(codePage, 0, reinterpret_cast<const wchar_t*>(src), static_cast<int>(units),
+                                  dst, dst == nullptr ? 0 : static_cast<int>(dstBytes), nullptr, nullptr);
+    return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
 bool IsLeadByte(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
 
 static_assert(sizeof(CRITICAL_SECTION) <= 64, "lock storage too small");
