@@ -95,13 +95,7 @@ void RunOperation(uint8_t op, CKSSimpleStream& stream, CKSSimpleStreamDecoder& d
         break;
     case 14: {
         std::vector<TestLeaf> list;
-        TestLeaf next;
-        KSReadRecordList(d, [&] {
-            if (!next.Deserialize(stream))
-                return false;
-            list.push_back(next);
-            return true;
-        });
+        KSReadRecordVector(d, stream, list, size & 1);
         break;
     }
     default: {
