@@ -3,6 +3,7 @@
 #include "tests/kit/KitTestUtil.h"
 
 #include "Upgrader/kit/core/KSClientState.h"
+#include "Upgrader/kit/core/KSFields.h"
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "Upgrader/kit/core/KSLauncherCalls.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -222,6 +226,34 @@ TEST_F(KitBridge, CallInsideACall) {
     EXPECT_EQ(n.sameThread, 0u);
     EXPECT_EQ(n.otherThread, 1u);
     EXPECT_EQ(KSStandin_CallCount(), 2u);
+}
+
+// A request whose writer throws.
+class ThrowingFunc final : public kit::Func<ThrowingFunc, 0x7777> {
+public:
+    static constexpr char kClassName[] = "ThrowingFunc";
+    static auto RequestFields() {
+        return kit::fields(kit::custom([](const ThrowingFunc&, CKSSerializableEncoder&,
+                                          CKSSimpleStream&) { throw std::runtime_error("writer"); },
+                                       [](ThrowingFunc&, CKSSerializableDecoder&, CKSSimpleStream&) {}));
+    }
+    static auto ReplyFields() { return kit::fields(); }
+};
+
+// An exception leaves the lock: the next call, from this thread or another,
+// goes through.
+TEST_F(KitBridge, ExceptionLeavesTheLock) {
+    ThrowingFunc throwing;
+    EXPECT_THROW(Bridge().Call(&throwing), std::runtime_error);
+    EXPECT_EQ(KSStandin_CallCount(), 0u);
+    CKSSetLocaleFunc request(1, 2);
+    EXPECT_EQ(Bridge().Call(&request), 1u);
+    auto other = std::async(std::launch::async, [] {
+        CKSSetLocaleFunc fromThread(3, 4);
+        return CKSFuncCaller::GetInstance()->Call(&fromThread);
+    });
+    ASSERT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(other.get(), 1u);
 }
 
 TEST_F(KitBridge, PatcherRequestOnTheWire) {
