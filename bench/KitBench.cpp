@@ -1,8 +1,12 @@
-// Kit encoding and decoding throughput, each beside memcpy of the same bytes.
+// Kit encoding and decoding throughput, each beside memcpy of the same bytes
+// in the same run; and requests through the bridge against the stand-in
+// platform library, beside a copy of their raw frames.
 #include "bench/BenchClock.h"
 
-#include "Upgrader/kit/core/KSDecoder.h"
-#include "Upgrader/kit/core/KSEncoder.h"
+#include "Upgrader/kit/core/KSFields.h"
+#include "Upgrader/kit/core/KSFuncCaller.h"
+#include "Upgrader/kit/model/KSLauncherFuncs.h"
+#include "standins/kscogame/StandinControl.h"
 
 #include <cstdio>
 #include <string>
@@ -11,102 +15,100 @@
 namespace {
 
 constexpr uint32_t kCount = 1000;
-constexpr uint16_t kTag = 0x626E; // "bn"
 
-struct Numbers {
-    uint32_t values[kCount];
-    void Write(CKSSimpleStream& s) const {
-        CKSSerializableEncoder enc(&s, KSHeaderWord(kTag, 1, 1));
-        for (uint32_t v : values)
-            enc.WriteDword(v);
-    }
-    void Read(CKSSimpleStream& s) {
-        CKSSerializableDecoder dec(&s, kTag);
-        for (uint32_t& v : values)
-            v = dec.ReadDword();
+class Numbers final : public kit::Record<Numbers, 0x626E> {
+public:
+    uint32_t m_values[kCount] = {};
+    static auto Fields() { return kit::fields(kit::array(&Numbers::m_values)); }
+};
+
+class Names final : public kit::Record<Names, 0x6273> {
+public:
+    char m_names[kCount][16] = {};
+    static auto Fields() {
+        return kit::fields(kit::custom(
+            [](const Names& o, CKSSerializableEncoder& e, CKSSimpleStream&) {
+                for (const auto& name : o.m_names)
+                    e.WriteString(name);
+            },
+            [](Names& o, CKSSerializableDecoder& d, CKSSimpleStream&) {
+                for (auto& name : o.m_names)
+                    d.ReadStringInto(name, sizeof name);
+            }));
     }
 };
 
-struct Names {
-    char names[kCount][16];
-    void Write(CKSSimpleStream& s) const {
-        CKSSerializableEncoder enc(&s, KSHeaderWord(kTag, 1, 1));
-        for (const auto& n : names)
-            enc.WriteString(n);
-    }
-    void Read(CKSSimpleStream& s) {
-        CKSSerializableDecoder dec(&s, kTag);
-        for (auto& n : names)
-            dec.ReadStringInto(n, sizeof n);
+class Member final : public kit::Record<Member, 0x6D62> {
+public:
+    uint32_t m_nId = 0;
+    uint32_t m_nLevel = 0;
+    char m_szName[16] = {};
+    static auto Fields() {
+        return kit::fields(kit::u32(&Member::m_nId), kit::u32(&Member::m_nLevel),
+                           kit::str(&Member::m_szName));
     }
 };
 
-struct Member {
-    uint32_t id = 0, level = 0;
-    char name[16] = {};
-    BOOL Serialize(CKSSimpleStream& s) const {
-        CKSSerializableEncoder enc(&s, KSHeaderWord(0x6D62, 1, 1));
-        enc.WriteDword(id);
-        enc.WriteDword(level);
-        enc.WriteString(name);
-        return 1;
-    }
-    BOOL Deserialize(CKSSimpleStream& s) {
-        CKSSerializableDecoder dec(&s, 0x6D62);
-        if (!dec.m_bOk)
-            return 0;
-        id = dec.ReadDword();
-        level = dec.ReadDword();
-        dec.ReadStringInto(name, sizeof name);
-        return dec.m_bOk;
-    }
-};
-
-struct Members {
-    std::vector<Member> list;
-    void Write(CKSSimpleStream& s) const {
-        CKSSerializableEncoder enc(&s, KSHeaderWord(kTag, 1, 1));
-        enc.WriteDword(static_cast<uint32_t>(list.size()));
-        for (const Member& m : list)
-            m.Serialize(s);
-    }
-    void Read(CKSSimpleStream& s) {
-        CKSSerializableDecoder dec(&s, kTag);
-        list.clear();
-        Member next;
-        KSReadRecordList(dec, [&] {
-            if (!next.Deserialize(s))
-                return false;
-            list.push_back(next);
-            return true;
-        });
-    }
+class Members final : public kit::Record<Members, 0x626C> {
+public:
+    std::vector<Member> m_list;
+    static auto Fields() { return kit::fields(kit::list(&Members::m_list)); }
 };
 
 // Encodes `object` into a fresh stream and decodes the frame back into
 // `target`, each timed beside memcpy of the frame's bytes.
-template <class T> void Measure(const char* name, const T& object, T& target) {
+void Measure(const char* name, const CKSSerializable& object, CKSSerializable& target) {
     CKSSimpleStream sample;
-    object.Write(sample);
+    object.Serialize(sample);
     const uint8_t* frame = sample.FinishFrame();
     uint32_t size = sample.GetFrameSize();
     double baseline = bench::MemcpySeconds(size);
 
     double encode = bench::SecondsPerCall([&] {
         CKSSimpleStream s;
-        object.Write(s);
+        object.Serialize(s);
         bench::Touch(s.FinishFrame());
     });
     double decode = bench::SecondsPerCall([&] {
         CKSSimpleStream s;
         s.Attach(frame, size, 1);
-        target.Read(s);
+        target.Deserialize(s);
         bench::Touch(&target);
     });
-    std::string label = std::string("encode ") + name;
-    bench::Report(label.c_str(), size, encode, baseline);
-    label = std::string("decode ") + name;
-    bench::Report(label.c_str(), size, decode, baseline);
+    bench::Report((std::string("encode ") + name).c_str(), size, encode, baseline);
+    bench::Report((std::string("decode ") + name).c_str(), size, decode, baseline);
+}
+
+// The locale request through the bridge and the stand-in, beside copying
+// its request and reply frames.
+void MeasureBridge() {
+    CKSFuncCaller* caller = CKSFuncCaller::GetInstance();
+    if (caller == nullptr) {
+        std::printf("bridge: no instance\n");
+        return;
+    }
+    KSStandin_Reset();
+    CKSSetLocaleFunc request(1024, 900);
+    if (caller->Call(&request) != 1) {
+        std::printf("bridge: the stand-in refused the request\n");
+        return;
+    }
+    KSStandinCall sent{};
+    KSStandin_GetCall(0, &sent);
+    const uint32_t replyFrame = 12 + 8 + 4; // the result alone
+    const size_t bytes = sent.frameLength + replyFrame;
+
+    uint32_t calls = 0;
+    double bridge = bench::SecondsPerCall([&] {
+        CKSSetLocaleFunc r(1024, 900);
+        caller->Call(&r);
+        if (++calls % 4096 == 0)
+            KSStandin_Reset(); // the stand-in keeps every call
+    });
+    double copy = bench::MemcpySeconds(bytes);
+    KSStandin_Reset();
+    std::printf("%-44s %8zu bytes %10.0f calls/s  frame copy %10.0f /s   ratio %7.1f\n",
+                "locale request through the bridge", bytes, 1 / bridge, 1 / copy, bridge / copy);
 }
 
 } // namespace
@@ -116,22 +118,24 @@ int main() {
 
     static Numbers numbers, numbersBack;
     for (uint32_t i = 0; i < kCount; ++i)
-        numbers.values[i] = i * 2654435761u;
+        numbers.m_values[i] = i * 2654435761u;
     Measure("record of 1000 u32 fields", numbers, numbersBack);
 
     static Names names, namesBack;
     for (uint32_t i = 0; i < kCount; ++i)
-        std::snprintf(names.names[i], sizeof names.names[i], "player%04u", i);
+        std::snprintf(names.m_names[i], sizeof names.m_names[i], "player%04u", i);
     Measure("record of 1000 short strings", names, namesBack);
 
     Members members, membersBack;
     for (uint32_t i = 0; i < kCount; ++i) {
         Member m;
-        m.id = i;
-        m.level = i % 99;
-        std::snprintf(m.name, sizeof m.name, "member%04u", i);
-        members.list.push_back(m);
+        m.m_nId = i;
+        m.m_nLevel = i % 99;
+        std::snprintf(m.m_szName, sizeof m.m_szName, "member%04u", i);
+        members.m_list.push_back(m);
     }
     Measure("list of 1000 nested records", members, membersBack);
+
+    MeasureBridge();
     return 0;
 }

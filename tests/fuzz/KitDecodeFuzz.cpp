@@ -1,13 +1,28 @@
-// Attaches arbitrary bytes and reads them through every decoder operation,
-// nested record scopes and lists, driven by a small script at the input's
-// head:
+// Two modes, chosen by bit 2 of the first byte.
+//
+// Decoder mode: attaches arbitrary bytes and reads them through every
+// decoder operation, nested record scopes and lists, driven by a small
+// script at the input's head:
 //
 //   byte 0      bit 0: attach the bytes as they are (else wrapped in a frame)
 //               bit 1: borrow the buffer (else the stream copies it)
 //   byte 1      script length (low 5 bits)
 //   script      one operation a byte
 //   the rest    the frame, or the payload to wrap
+//
+// Class mode: reads an arbitrary record body into an object of one of the
+// kit's classes, then checks that writing it, reading that into a fresh
+// object and writing again gives the same bytes, and that the copy through
+// the wire form gives them too:
+//
+//   byte 0      bit 3: the request side of a request class
+//   byte 1      the class (modulo the number of classes)
+//   byte 2      the record's format byte on the wire
+//   the rest    the record body
+#include "tests/kit/PatternClasses.h"
 #include "tests/kit/TestRecords.h"
+
+#include "Upgrader/kit/model/KSLauncherFuncs.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -95,13 +110,7 @@ void RunOperation(uint8_t op, CKSSimpleStream& stream, CKSSimpleStreamDecoder& d
         break;
     case 14: {
         std::vector<TestLeaf> list;
-        TestLeaf next;
-        KSReadRecordList(d, [&] {
-            if (!next.Deserialize(stream))
-                return false;
-            list.push_back(next);
-            return true;
-        });
+        KSReadRecordVector(d, stream, list, size & 1);
         break;
     }
     default: {
@@ -114,11 +123,99 @@ void RunOperation(uint8_t op, CKSSimpleStream& stream, CKSSimpleStreamDecoder& d
     Check(stream.m_nPosition <= stream.FrameEnd() || !stream.IsValid());
 }
 
+using Maker = std::unique_ptr<CKSSerializable> (*)();
+
+template <class T> std::unique_ptr<CKSSerializable> Make() {
+    return std::make_unique<T>();
+}
+
+std::unique_ptr<CKSSerializable> MakeFunc() {
+    return std::make_unique<CKSFunc>(0x1234, 1, 0, 0);
+}
+std::unique_ptr<CKSSerializable> MakeEvent() {
+    return std::make_unique<CKSEvent>(0x1234, 1, 0, 0);
+}
+
+const Maker kClasses[] = {
+    MakeFunc,
+    MakeEvent,
+    Make<CKSSetLocaleFunc>,
+    Make<CKSIsHGXInstalledFunc>,
+    Make<CKSExecuteHGXPatcherFunc>,
+    Make<kittest::PatternLeaf>,
+    Make<kittest::AllKinds>,
+    Make<kittest::FamilyBase>,
+    Make<kittest::FamilyMiddle>,
+    Make<kittest::FamilyLeaf>,
+    Make<kittest::GatedFunc>,
+    Make<kittest::KeyedEvent>,
+    Make<kittest::PlainEvent>,
+    Make<kittest::GatedItem>,
+    Make<kittest::TwoLists>,
+};
+
+std::unique_ptr<CKSSerializable> MakeClass(uint8_t index, bool requestSide) {
+    std::unique_ptr<CKSSerializable> object = kClasses[index % (sizeof kClasses / sizeof kClasses[0])]();
+    if (auto* request = dynamic_cast<CKSFunc*>(object.get()))
+        request->m_bRequest = requestSide;
+    return object;
+}
+
+std::vector<uint8_t> Written(const CKSSerializable& object) {
+    CKSSimpleStream stream;
+    object.Serialize(stream);
+    Check(stream.IsValid());
+    return std::vector<uint8_t>(stream.m_pBuffer + KS_FRAME_HEAD_SIZE, stream.m_pBuffer + stream.FrameEnd());
+}
+
+void ReadFrom(CKSSerializable& object, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> frame(payload.size() + 12);
+    uint32_t magic = KS_FRAME_MAGIC, length = static_cast<uint32_t>(payload.size()),
+             trailer = KS_FRAME_TRAILER;
+    std::memcpy(frame.data(), &magic, 4);
+    std::memcpy(frame.data() + 4, &length, 4);
+    if (!payload.empty())
+        std::memcpy(frame.data() + 8, payload.data(), payload.size());
+    std::memcpy(frame.data() + 8 + payload.size(), &trailer, 4);
+    CKSSimpleStream stream;
+    Check(stream.Attach(frame.data(), static_cast<uint32_t>(frame.size()), 1));
+    object.Deserialize(stream);
+    Check(stream.m_nPosition <= stream.FrameEnd() && stream.m_nRecordEnd == 0);
+}
+
+void RunClass(const uint8_t* data, size_t size) {
+    if (size < 3)
+        return;
+    const bool requestSide = (data[0] & 8) != 0;
+    std::unique_ptr<CKSSerializable> first = MakeClass(data[1], requestSide);
+    // A record of the object's tag with the given format byte and body.
+    std::vector<uint8_t> record(8);
+    uint32_t header = KSHeaderWord(first->m_wTag, first->m_byVersion, data[2]);
+    uint32_t length = static_cast<uint32_t>(size - 3);
+    std::memcpy(record.data(), &header, 4);
+    std::memcpy(record.data() + 4, &length, 4);
+    record.insert(record.end(), data + 3, data + size);
+    ReadFrom(*first, record);
+
+    const std::vector<uint8_t> once = Written(*first);
+    std::unique_ptr<CKSSerializable> second = MakeClass(data[1], requestSide);
+    ReadFrom(*second, once);
+    Check(Written(*second) == once);
+
+    std::unique_ptr<CKSSerializable> copy = MakeClass(data[1], requestSide);
+    *copy = *first;
+    Check(Written(*copy) == once);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
+    if (data[0] & 4) {
+        RunClass(data, size);
+        return 0;
+    }
     const bool raw = data[0] & 1;
     const BOOL keep = (data[0] & 2) != 0;
     size_t scriptLength = data[1] & 31;

@@ -331,13 +331,7 @@ TEST(KitDecoder, ListStopsAtTheFirstBadElement) {
         AttachedStream a(Record(kTag, c.body));
         CKSSerializableDecoder dec(&a.stream, kTag);
         std::vector<TestLeaf> list;
-        TestLeaf next;
-        uint32_t read = KSReadRecordList(dec, [&] {
-            if (!next.Deserialize(a.stream))
-                return false;
-            list.push_back(next);
-            return true;
-        });
+        uint32_t read = KSReadRecordVector(dec, a.stream, list);
         EXPECT_EQ(read, c.elements) << c.name;
         EXPECT_EQ(list.size(), c.elements) << c.name;
         EXPECT_LE(list.capacity(), 4u) << c.name;
@@ -349,16 +343,16 @@ TEST(KitDecoder, ListStopsAtTheFirstBadElement) {
 TEST(KitDecoder, ScratchThatCannotBeHad) {
     AttachedStream a(Record(kTag, FromHex("0c 61 00 62 00 63 00 05 00 00 00")));
     CKSSerializableDecoder dec(&a.stream, kTag);
-    ksplat::FailNextHeapAllocations(1);
+    ksplat::FailNextAllocations(1);
     EXPECT_EQ(Wide(dec.ReadWideString()), u"");
-    ksplat::FailNextHeapAllocations(0);
+    ksplat::FailNextAllocations(0);
     EXPECT_EQ(dec.ReadDword(), 5u);
 
     AttachedStream b(FromHex("0c 61 00 62 00 63 00 05"));
     CKSSimpleStreamDecoder simple(&b.stream);
-    ksplat::FailNextHeapAllocations(1);
+    ksplat::FailNextAllocations(1);
     EXPECT_EQ(simple.ReadString(), nullptr);
-    ksplat::FailNextHeapAllocations(0);
+    ksplat::FailNextAllocations(0);
     EXPECT_EQ(simple.ReadByte(), 5u);
 }
 

@@ -105,9 +105,9 @@ TEST(KitEncoder, StringWhoseTemporaryCannotBeHadFailsTheStream) {
     CKSSimpleStream s;
     CKSSimpleStreamEncoder enc(&s);
     enc.WriteDword(1);
-    ksplat::FailNextHeapAllocations(1);
+    ksplat::FailNextAllocations(1);
     EXPECT_FALSE(enc.WriteString(text.c_str()));
-    ksplat::FailNextHeapAllocations(0);
+    ksplat::FailNextAllocations(0);
     EXPECT_FALSE(s.IsValid());
     EXPECT_EQ(s.FinishFrame(), nullptr);
 }
@@ -165,10 +165,10 @@ TEST(KitEncoder, RecordOpenedOnABorrowedFrame) {
 
 TEST(KitEncoder, RecordOnAFailedStreamPatchesNothing) {
     CKSSimpleStream s;
-    ksplat::FailNextHeapAllocations(1);
+    ksplat::FailNextAllocations(1);
     s.Release();
     EXPECT_FALSE(s.EnsureCapacity(1)); // failed: stays failed
-    ksplat::FailNextHeapAllocations(0);
+    ksplat::FailNextAllocations(0);
     {
         CKSSerializableEncoder enc(&s, KSHeaderWord(0x6162, 1, 1));
         enc.WriteDword(9);

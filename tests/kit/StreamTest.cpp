@@ -79,7 +79,7 @@ TEST(KitStream, FailedGrowthStaysFailedUntilRelease) {
 }
 
 TEST(KitStream, FailedFirstBlockAndFailedGrowth) {
-    ksplat::FailNextHeapAllocations(1);
+    ksplat::FailNextAllocations(1);
     CKSSimpleStream fresh;
     EXPECT_FALSE(fresh.IsValid());
     EXPECT_FALSE(CKSSimpleStreamEncoder(&fresh).WriteByte(1));
@@ -88,11 +88,11 @@ TEST(KitStream, FailedFirstBlockAndFailedGrowth) {
     CKSSimpleStream s;
     CKSSimpleStreamEncoder enc(&s);
     enc.WriteDword(7);
-    ksplat::FailNextHeapAllocations(1);
+    ksplat::FailNextAllocations(1);
     EXPECT_FALSE(s.EnsureCapacity(5000));
     EXPECT_FALSE(s.IsValid());
     EXPECT_FALSE(enc.WriteDword(8));
-    ksplat::FailNextHeapAllocations(0);
+    ksplat::FailNextAllocations(0);
 }
 
 TEST(KitStream, AttachRefusesWhatIsNotAWholeFrame) {

@@ -68,14 +68,7 @@ struct TestTree {
         dec.ReadStringInto(text, sizeof text);
         blockLength = dec.ReadBytes(block, sizeof block);
         leaf.Deserialize(s);
-        leaves.clear();
-        TestLeaf next;
-        KSReadRecordList(dec, [&] {
-            if (!next.Deserialize(s))
-                return false;
-            leaves.push_back(next);
-            return true;
-        });
+        KSReadRecordVector(dec, s, leaves);
         return dec.m_bOk;
     }
 };

@@ -19,13 +19,16 @@ TEST(PlatformDoor, HeapBlocksAreUsable) {
     ksplat::HeapRelease(nullptr);
 }
 
-TEST(PlatformDoor, InjectedHeapFailures) {
-    ksplat::FailNextHeapAllocations(2);
+TEST(PlatformDoor, InjectedAllocationFailures) {
+    ksplat::FailNextAllocations(2);
     EXPECT_EQ(ksplat::HeapAllocate(16), nullptr);
-    EXPECT_EQ(ksplat::HeapAllocate(16), nullptr);
+    EXPECT_EQ(ksplat::Allocate(16), nullptr);
     void* block = ksplat::HeapAllocate(16);
+    void* general = ksplat::Allocate(16);
     EXPECT_NE(block, nullptr);
+    EXPECT_NE(general, nullptr);
     ksplat::HeapRelease(block);
+    ksplat::Release(general);
 }
 
 TEST(PlatformDoor, AsciiRoundTrip) {

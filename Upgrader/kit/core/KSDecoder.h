@@ -11,6 +11,10 @@
 #include "Upgrader/kit/core/KSStream.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
+
+class CKSSerializable;
 
 class CKSSimpleStreamDecoder {
 public:
@@ -98,6 +102,8 @@ private:
 class CKSSerializableDecoder final : public CKSSimpleStreamDecoder {
 public:
     CKSSerializableDecoder(CKSSimpleStream* stream, uint16_t tag);
+    // The object's tag.
+    CKSSerializableDecoder(CKSSimpleStream* stream, const CKSSerializable& object);
     ~CKSSerializableDecoder();
 
     char16_t* ReadWideStringInto(char16_t* buffer, uint32_t units) override;
@@ -126,4 +132,28 @@ uint32_t KSReadRecordList(CKSSimpleStreamDecoder& decoder, ReadElement&& readEle
             return i;
     }
     return count;
+}
+
+// The list form read into a vector: emptied, then one element appended per
+// record read. The element read into is one temporary reused for every
+// record, or a fresh default element for each when `freshEach` is set.
+template <class Element>
+uint32_t KSReadRecordVector(CKSSimpleStreamDecoder& decoder, CKSSimpleStream& stream,
+                            std::vector<Element>& list, bool freshEach = false) {
+    list.clear();
+    if (freshEach)
+        return KSReadRecordList(decoder, [&] {
+            Element fresh;
+            if (!fresh.Deserialize(stream))
+                return false;
+            list.push_back(std::move(fresh));
+            return true;
+        });
+    Element temporary;
+    return KSReadRecordList(decoder, [&] {
+        if (!temporary.Deserialize(stream))
+            return false;
+        list.push_back(temporary);
+        return true;
+    });
 }

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+class CKSSerializable;
+
 class CKSSimpleStreamEncoder {
 public:
     explicit CKSSimpleStreamEncoder(CKSSimpleStream* stream) : m_pStream(stream) {}
@@ -52,6 +54,8 @@ protected:
 class CKSSerializableEncoder : public CKSSimpleStreamEncoder {
 public:
     CKSSerializableEncoder(CKSSimpleStream* stream, uint32_t headerWord);
+    // The object's header word: tag, version and format.
+    CKSSerializableEncoder(CKSSimpleStream* stream, const CKSSerializable& object);
     ~CKSSerializableEncoder() { PatchLength(); }
     CKSSerializableEncoder(const CKSSerializableEncoder&) = delete;
     CKSSerializableEncoder& operator=(const CKSSerializableEncoder&) = delete;

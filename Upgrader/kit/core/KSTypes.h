@@ -35,3 +35,15 @@ constexpr uint8_t KS_FORMAT_NESTED = 2;
 constexpr uint32_t KSHeaderWord(uint16_t tag, uint8_t version, uint8_t format) {
     return (static_cast<uint32_t>(tag) << 16) | (static_cast<uint32_t>(version) << 8) | format;
 }
+
+// The date-time group: eight u16 words in the order of the Windows SYSTEMTIME.
+struct KSDateTime {
+    uint16_t wYear;
+    uint16_t wMonth;
+    uint16_t wDayOfWeek;
+    uint16_t wDay;
+    uint16_t wHour;
+    uint16_t wMinute;
+    uint16_t wSecond;
+    uint16_t wMilliseconds;
+};

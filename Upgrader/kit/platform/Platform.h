@@ -12,11 +12,15 @@ namespace ksplat {
 void* HeapAllocate(size_t bytes);
 void HeapRelease(void* block);
 
-// Fault injection for tests: the next `count` HeapAllocate calls fail.
-// 0 ends it.
-void FailNextHeapAllocations(uint32_t count);
+// Blocks of the general allocator (kit objects' buffers). Null on failure.
+void* Allocate(size_t bytes);
+void Release(void* block);
+
+// Fault injection for tests: the next `count` allocations, by HeapAllocate
+// or Allocate, fail. 0 ends it.
+void FailNextAllocations(uint32_t count);
 namespace detail {
-bool HeapFailureDue(); // consumes one injected failure
+bool AllocationFailureDue(); // consumes one injected failure
 }
 
 // Conversions between the ANSI code page and UTF-16. Each converts exactly

@@ -2,24 +2,31 @@
 #include "Upgrader/kit/platform/Platform.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 namespace ksplat {
 
 namespace {
-std::atomic<uint32_t> g_heapFailures{0};
+std::atomic<uint32_t> g_allocationFailures{0};
 } // namespace
 
-void FailNextHeapAllocations(uint32_t count) {
-    g_heapFailures.store(count);
-}
+void FailNextAllocations(uint32_t count) { g_allocationFailures.store(count); }
 
-bool detail::HeapFailureDue() {
-    uint32_t left = g_heapFailures.load(std::memory_order_relaxed);
-    while (left != 0 && !g_heapFailures.compare_exchange_weak(left, left - 1))
+bool detail::AllocationFailureDue() {
+    uint32_t left = g_allocationFailures.load(std::memory_order_relaxed);
+    while (left != 0 && !g_allocationFailures.compare_exchange_weak(left, left - 1))
         ;
     return left != 0;
 }
+
+void* Allocate(size_t bytes) {
+    if (detail::AllocationFailureDue())
+        return nullptr;
+    return std::malloc(bytes == 0 ? 1 : bytes);
+}
+
+void Release(void* block) { std::free(block); }
 
 size_t WholeCharacterPrefix(const char* text, size_t bytes, size_t limit) {
     size_t i = 0;

@@ -24,7 +24,7 @@ constexpr unsigned kDoubleCount = (kLeadLast - kLeadFirst + 1) * kTrailCount;
 } // namespace
 
 void* HeapAllocate(size_t bytes) {
-    if (detail::HeapFailureDue())
+    if (detail::AllocationFailureDue())
         return nullptr;
     return std::malloc(bytes == 0 ? 1 : bytes);
 }

@@ -8,7 +8,7 @@
 namespace ksplat {
 
 void* HeapAllocate(size_t bytes) {
-    if (detail::HeapFailureDue())
+    if (detail::AllocationFailureDue())
         return nullptr;
     return ::HeapAlloc(::GetProcessHeap(), 0, bytes);
 }
