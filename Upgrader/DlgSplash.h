@@ -1,0 +1,55 @@
+// The splash window: a picture, and on its first timer tick the clean-up of
+// left-over files and the version check.
+#pragma once
+
+#include "framework/Framework.h"
+
+#include <cstddef>
+
+// The version check runs once per process.
+extern bool g_bVersionCheckStarted;
+inline constexpr UINT_PTR SPLASH_TIMER_ID = 181818;
+
+// Settings buffers hold this many bytes.
+inline constexpr size_t kSettingSize = 260;
+inline constexpr char kDefaultServerIP[] = "127.0.0.1";
+inline constexpr int kDefaultServerPort = 10001;
+inline constexpr char kDefaultClientVersion[] = "VER_BR_1001.99";
+
+class CDlgSplash : public CDialog {
+public:
+    enum { IDD = 193 };
+
+    explicit CDlgSplash(CWnd* pParent = nullptr);
+    ~CDlgSplash() override;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Deletes the left-over files, reads the connection settings and starts
+    // the version check.
+    void StartVersionCheck();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnPaint();
+
+private:
+    // String 130 with the web site, the connect result and the socket error.
+    void ShowConnectFailure(int result, int error);
+
+    CBitmap m_bmpBackground;
+    BITMAP m_bmInfo{};
+};
+
+// Deletes the left-over files of earlier runs from the current directory.
+void DeleteLeftoverFiles();
+void DeleteLogFiles();
+void DeleteAksFiles();
+void DeleteDServerFiles();
+void DeleteServerFiles();
+
+// Connect.cfg, section ConnectionSetup, with the built-in defaults. Always
+// true.
+bool ReadConnectionSettings(char (&ip)[kSettingSize], int* port, char (&version)[kSettingSize]);

@@ -1,0 +1,9 @@
+// The class-library layer: application, windows, dialogs, strings, GDI.
+#pragma once
+
+#include "framework/App.h"
+#include "framework/ControlHost.h"
+#include "framework/Dialog.h"
+#include "framework/Gdi.h"
+#include "framework/Strings.h"
+#include "framework/Window.h"

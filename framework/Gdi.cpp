@@ -1,0 +1,51 @@
+#include "framework/Gdi.h"
+
+#include "framework/App.h"
+#include "framework/Window.h"
+
+BOOL CGdiObject::DeleteObject() {
+    if (m_hObject == nullptr)
+        return FALSE;
+    BOOL deleted = ::DeleteObject(m_hObject);
+    m_hObject = nullptr;
+    return deleted;
+}
+
+BOOL CBitmap::LoadBitmap(UINT id) {
+    DeleteObject();
+    m_hObject = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id));
+    return m_hObject != nullptr;
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int width, int height) {
+    DeleteObject();
+    m_hObject = ::CreateCompatibleBitmap(pDC->m_hDC, width, height);
+    return m_hObject != nullptr;
+}
+
+CDC::~CDC() {
+    DeleteDC();
+}
+
+BOOL CDC::CreateCompatibleDC(CDC* pDC) {
+    DeleteDC();
+    m_hDC = ::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr);
+    return m_hDC != nullptr;
+}
+
+BOOL CDC::DeleteDC() {
+    if (m_hDC == nullptr)
+        return FALSE;
+    BOOL deleted = ::DeleteDC(m_hDC);
+    m_hDC = nullptr;
+    return deleted;
+}
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->m_hWnd) {
+    m_hDC = ::BeginPaint(m_hWnd, &m_ps);
+}
+
+CPaintDC::~CPaintDC() {
+    ::EndPaint(m_hWnd, &m_ps);
+    m_hDC = nullptr;
+}
