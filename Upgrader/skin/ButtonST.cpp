@@ -191,6 +191,12 @@ int CButtonST::AddStateImage(int state, HBITMAP hImage, COLORREF crKey) {
     return BTNST_OK;
 }
 
+int CButtonST::Changed(BOOL bRepaint) {
+    if (bRepaint)
+        RedrawWithParent(TRUE);
+    return BTNST_OK;
+}
+
 int CButtonST::FailImages(int result) {
     FreeImages(TRUE);
     return result;
@@ -403,39 +409,29 @@ int CButtonST::SetPressedShift(BYTE byStyle, BOOL bRepaint) {
     default:
         return BTNST_INVALIDPRESSEDSTYLE;
     }
-    if (bRepaint)
-        RedrawWithParent(TRUE);
-    return BTNST_OK;
+    return Changed(bRepaint);
 }
 
 int CButtonST::SetContentAlign(BYTE byAlign, BOOL bRepaint) {
     if (byAlign > ST_ALIGN_OVERLAP)
         return BTNST_INVALIDALIGN;
     m_nContentAlign = byAlign;
-    if (bRepaint)
-        RedrawWithParent(TRUE);
-    return BTNST_OK;
+    return Changed(bRepaint);
 }
 
 int CButtonST::EnableHoverTracking(BOOL bEnable, BOOL bRepaint) {
     m_bFlatLook = bEnable;
-    if (bRepaint)
-        RedrawWithParent(TRUE);
-    return BTNST_OK;
+    return Changed(bRepaint);
 }
 
 int CButtonST::SetFlatBorder(BOOL bDraw, BOOL bRepaint) {
     m_bFlatBorder = bDraw;
-    if (bRepaint)
-        RedrawWithParent(TRUE);
-    return BTNST_OK;
+    return Changed(bRepaint);
 }
 
 int CButtonST::SetFlatFocus(BOOL bDraw, BOOL bRepaint) {
     m_bFlatFocus = bDraw;
-    if (bRepaint)
-        RedrawWithParent(TRUE);
-    return BTNST_OK;
+    return Changed(bRepaint);
 }
 
 int CButtonST::SetHoverWhenInactive(BOOL bAlways) {
@@ -447,9 +443,7 @@ int CButtonST::SetStateColor(BYTE byColorIndex, COLORREF crColor, BOOL bRepaint)
     if (byColorIndex >= BTNST_MAX_COLORS)
         return BTNST_INVALIDINDEX;
     m_aColors[byColorIndex] = crColor;
-    if (bRepaint)
-        RedrawWithParent(TRUE);
-    return BTNST_OK;
+    return Changed(bRepaint);
 }
 
 int CButtonST::GetStateColor(BYTE byColorIndex, COLORREF* pcrColor) const {
@@ -477,9 +471,7 @@ int CButtonST::ShadeStateColor(BYTE byColorIndex, short shOffset, BOOL bRepaint)
             amount = -c;
     }
     m_aColors[byColorIndex] = RGB(components[0] + amount, components[1] + amount, components[2] + amount);
-    if (bRepaint)
-        RedrawWithParent(TRUE);
-    return BTNST_OK;
+    return Changed(bRepaint);
 }
 
 int CButtonST::ResetColors(BOOL bRepaint) {
@@ -487,9 +479,7 @@ int CButtonST::ResetColors(BOOL bRepaint) {
         m_aColors[slot] = ::GetSysColor(COLOR_BTNFACE);
         m_aColors[slot + 1] = ::GetSysColor(COLOR_BTNTEXT);
     }
-    if (bRepaint)
-        RedrawWithParent(TRUE);
-    return BTNST_OK;
+    return Changed(bRepaint);
 }
 
 int CButtonST::SetCheckState(int nCheck, BOOL bRepaint) {
@@ -510,9 +500,7 @@ int CButtonST::LoadHoverCursor(int nCursorId, BOOL bRepaint) {
     m_hHoverCursor = static_cast<HCURSOR>(LoadResourceImage(nCursorId, IMAGE_CURSOR));
     if (m_hHoverCursor == nullptr)
         return BTNST_INVALIDRESOURCE;
-    if (bRepaint)
-        RedrawWithParent(TRUE);
-    return BTNST_OK;
+    return Changed(bRepaint);
 }
 
 int CButtonST::LoadPopupMenu(int nMenu, HWND hWndOwner, BOOL bRepaint) {
@@ -529,9 +517,7 @@ int CButtonST::LoadPopupMenu(int nMenu, HWND hWndOwner, BOOL bRepaint) {
             return BTNST_INVALIDRESOURCE;
         m_hMenuOwner = hWndOwner;
     }
-    if (bRepaint)
-        RedrawWithParent(TRUE);
-    return BTNST_OK;
+    return Changed(bRepaint);
 }
 
 int CButtonST::SetMenuNotify(HWND hWnd, UINT uMsg, LPARAM lParam) {
@@ -997,9 +983,7 @@ void CButtonST::DropBackgroundCapture() {
 int CButtonST::EnableTransparency(BOOL bRepaint) {
     m_bTransparentMode = TRUE;
     DropBackgroundCapture();
-    if (bRepaint)
-        RedrawWithParent(TRUE);
-    return BTNST_OK;
+    return Changed(bRepaint);
 }
 
 int CButtonST::CaptureParentBackground(CDC* pDC) {

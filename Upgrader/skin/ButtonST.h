@@ -62,8 +62,11 @@ public:
     static constexpr int BTNST_AUTO_GRAY = -2;
     static constexpr int BTNST_NO_IMAGE = -1;
     static constexpr int kLinkCapacity = 260;
-    // Tip texts are cut to what a tooltip's own text buffer holds.
-    static constexpr int kTipCapacity = 1024;
+    // Tip texts are cut to at most 255 bytes of whole characters: a tooltip's
+    // text is read back (TTM_GETTEXT) into a buffer of the reader's choice,
+    // with no size on the older common controls, and the class library's
+    // readers hold 256 characters.
+    static constexpr int kTipCapacity = 256;
 
     CButtonST();
     ~CButtonST() override;
@@ -193,6 +196,8 @@ protected:
     MenuNotifyInfo m_menuNotify{};
 
 private:
+    // Redraws when asked after a change of the look; BTNST_OK.
+    int Changed(BOOL bRepaint);
     // Frees every image, then returns `result`.
     int FailImages(int result);
     int AddStateImage(int state, HBITMAP hImage, COLORREF crKey);
