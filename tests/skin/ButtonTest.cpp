@@ -143,8 +143,9 @@ protected:
         cls.hInstance = ::GetModuleHandleA(nullptr);
         cls.lpszClassName = "SkinTestParent";
         ::RegisterClassA(&cls);
-        HWND hWnd = ::CreateWindowExA(WS_EX_TOPMOST, "SkinTestParent", "", WS_POPUP | WS_VISIBLE, 100, 100,
-                                      kWidth, kHeight, nullptr, nullptr, cls.hInstance, nullptr);
+        HWND hWnd = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE, "SkinTestParent", "", WS_POPUP, 100,
+                                      100, kWidth, kHeight, nullptr, nullptr, cls.hInstance, nullptr);
+        ::ShowWindow(hWnd, SW_SHOWNOACTIVATE);
         s_parent = new ParentWnd;
         s_parent->SubclassWindow(hWnd);
     }
@@ -451,6 +452,18 @@ TEST_F(ButtonTest, SubclassingKeepsTheButtonOwnerDrawnAndTracksItsKind) {
     EXPECT_TRUE(button.SendMessage(WM_GETDLGCODE) & DLGC_UNDEFPUSHBUTTON);
     button.SetCheckState(1);
     EXPECT_EQ(button.GetCheckState(), 0); // push buttons have no check state
+
+    // The parent's notifications reach the button: its own painting only
+    // records the state, and it asks for no background.
+    button.m_bDown = TRUE;
+    ::InvalidateRect(button.m_hWnd, nullptr, FALSE);
+    ::UpdateWindow(button.m_hWnd);
+    EXPECT_FALSE(button.m_bDown);
+    HDC dc = ::GetDC(button.m_hWnd);
+    EXPECT_EQ(parent.SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc),
+                                 reinterpret_cast<LPARAM>(button.m_hWnd)),
+              reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH)));
+    ::ReleaseDC(button.m_hWnd, dc);
 
     TestButton check;
     Attach(check, {70, 10, 120, 30}, "", BS_AUTOCHECKBOX, 1001);
