@@ -18,8 +18,8 @@ template <class T> class ModelRoundTrip : public ::testing::Test {};
 
 using Classes = ::testing::Types<
     // user and avatar records
-    CKSAvatarItemInfo, CKSAvatarFullInfo, CKSDefaultUserInfo, CKSRealUserInfo, CKSSelfUserInfo, CKSRealFriendInfo,
-    CKSFriendInfo,
+    CKSAvatarItemInfo, CKSAvatarFullInfo, CKSDefaultUserInfo, CKSRealUserInfo, CKSSelfUserInfo,
+    CKSRealFriendInfo, CKSFriendInfo,
     // friend-list, category, character and lookup records
     CKSCategoryInfo, CKSCateFriendInfo, CKSFriendList, CKSVirtualUserInfo, CKSVirtualFriendInfo, CKSCharacter,
     CKSRejectedUser, CKSFindUserRequestInfo, CKSFindUserInfo, CKSRequestNewFriendData,
@@ -28,10 +28,11 @@ using Classes = ::testing::Types<
     CKSGuildOnlineInfoEx,
     // my-information, lookup, virtual-user and character requests
     CKSGetMyInfoFunc, CKSChangeMyInfoFunc, CKSChangeNicknameFunc, CKSChangeMetaDataFunc, CKSChangeMyLevelFunc,
-    CKSChangeMyPositionFunc, CKSGetUserInfoFunc, CKSFindUserFunc, CKSGetFindUserResultFunc, CKSLoginVirtualFunc,
-    CKSLogoutVirtualFunc, CKSGetMyVirtualUserListFunc, CKSRemoveMyVirtualUserFunc, CKSCharacterLoginFunc,
-    CKSCharacterLogoutFunc, CKSCharacterRemoveFunc, CKSCharacterChangeNameFunc, CKSCharacterLogin64Func,
-    CKSCharacterLogout64Func, CKSCharacterRemove64Func, CKSCharacterChangeName64Func>;
+    CKSChangeMyPositionFunc, CKSGetUserInfoFunc, CKSFindUserFunc, CKSGetFindUserResultFunc,
+    CKSLoginVirtualFunc, CKSLogoutVirtualFunc, CKSGetMyVirtualUserListFunc, CKSRemoveMyVirtualUserFunc,
+    CKSCharacterLoginFunc, CKSCharacterLogoutFunc, CKSCharacterRemoveFunc, CKSCharacterChangeNameFunc,
+    CKSCharacterLogin64Func, CKSCharacterLogout64Func, CKSCharacterRemove64Func,
+    CKSCharacterChangeName64Func>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> void SetSide(T& object, uint32_t requestSide) {

@@ -58,17 +58,17 @@ CKSRealUserInfo FilledUser() {
 
 // The full user record with its version-2 block.
 Bytes UserRecord() {
-    const Bytes body = Concat({FromHex("08 6d 00 65 00 "            // user id "me"
-                                       "07 00 00 00 05 00 00 00 "   // user key
-                                       "01 00 00 00 00 "            // field 3, empty field 4
+    const Bytes body = Concat({FromHex("08 6d 00 65 00 "                      // user id "me"
+                                       "07 00 00 00 05 00 00 00 "             // user key
+                                       "01 00 00 00 00 "                      // field 3, empty field 4
                                        "00 00 00 00 00 00 00 00 00 00 00 00 " // fields 5 to 7
-                                       "02 01 "                     // field 8
-                                       "04 6e 00 04 4e 00 "         // fields 9 and 10
+                                       "02 01 "                               // field 8
+                                       "04 6e 00 04 4e 00 "                   // fields 9 and 10
                                        "11 00 00 00 12 13 00 00 00 14 00 00 00 00 16 00 00 00 04 71 00 "
-                                       "e7 07 00 00 0c 1f "         // the date form: year, month, day
-                                       "01 02 69 61 3a 01 00 00"),  // the nested avatar
+                                       "e7 07 00 00 0c 1f "        // the date form: year, month, day
+                                       "01 02 69 61 3a 01 00 00"), // the nested avatar
                                Zeros(314),
-                               FromHex("01 02 03 04 "  // fields 22 to 25
+                               FromHex("01 02 03 04 "    // fields 22 to 25
                                        "1a 04 7a 00")}); // the version-2 block
     return Concat({FromHex("01 02 69 75"), Dword(static_cast<uint32_t>(body.size())), body});
 }
@@ -121,9 +121,9 @@ TEST(KitUserRecords, FullUserAcceptsABaseRecord) {
 }
 
 TEST(KitUserRecords, DateFormKeepsTheLowWordOfTheYear) {
-    const Bytes body = Concat({Zeros(28 + 1), // the base part and the empty text
-                               FromHex("01 01 69 61 05 00 00 00 00 00 00 00 00"),
-                               FromHex("45 23 01 00 07 08 09")});
+    const Bytes body =
+        Concat({Zeros(28 + 1), // the base part and the empty text
+                FromHex("01 01 69 61 05 00 00 00 00 00 00 00 00"), FromHex("45 23 01 00 07 08 09")});
     CKSRealFriendInfo f;
     ASSERT_TRUE(ReadRecord(f, Record(0x7569, body)));
     EXPECT_EQ(f.m_date.wYear, 0x2345);
@@ -163,8 +163,8 @@ const char* const kFriendRecord = "01 03 69 75 5e 00 00 00 "
                                   "0a 0b 00 00 00 00 00 00 0c 00 00 00 0d 00 00 00 " // friend key
                                   "0e 00 00 00 0f 00 00 00 "                         // its value, low first
                                   "04 61 00 04 62 00 16 17 00 00 00 "                // fields 20-23
-                                  "e8 07 00 00 05 11 1b "    // the base's date and byte
-                                  "04 63 00 04 64 00";       // fields 28 and 29
+                                  "e8 07 00 00 05 11 1b " // the base's date and byte
+                                  "04 63 00 04 64 00";    // fields 28 and 29
 
 TEST(KitUserRecords, FriendEntrySendsItsBasesBlockItself) {
     EXPECT_EQ(Hex(Written(FilledFriend())), kFriendRecord);
@@ -291,7 +291,8 @@ TEST(KitFriendRecords, CharacterRecords) {
     const std::string longText(100, 'k');
     const CKSCharacter byName(7, "name", nullptr, 9);
     const CKSCharacter byNumbers(7, 9, "name", nullptr);
-    EXPECT_EQ(Hex(Written(byName)), "01 01 72 63 12 00 00 00 00 07 00 00 00 09 00 00 00 10 6e 00 61 00 6d 00 65 00");
+    EXPECT_EQ(Hex(Written(byName)),
+              "01 01 72 63 12 00 00 00 00 07 00 00 00 09 00 00 00 10 6e 00 61 00 6d 00 65 00");
     EXPECT_EQ(Written(byNumbers), Written(byName));
     const CKSCharacter cut(1, longText.c_str(), longText.c_str(), 2);
     EXPECT_EQ(std::string(cut.m_szName), longText.substr(0, 31));
@@ -354,8 +355,9 @@ TEST(KitFriendRecords, WireOrder) {
     virtualFriend.m_nField10 = 10;
     std::strcpy(virtualFriend.m_szField11, "c");
     std::strcpy(virtualFriend.m_szField12, "d");
-    EXPECT_EQ(BodyHex(virtualFriend), "01 00 00 00 00 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 05 00 00 00 "
-                                      "04 61 00 04 62 00 08 00 00 00 09 00 00 00 0a 00 00 00 04 63 00 04 64 00");
+    EXPECT_EQ(BodyHex(virtualFriend),
+              "01 00 00 00 00 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 05 00 00 00 "
+              "04 61 00 04 62 00 08 00 00 00 09 00 00 00 0a 00 00 00 04 63 00 04 64 00");
 
     CKSRequestNewFriendData data;
     data.m_nField1 = 1;
@@ -370,8 +372,9 @@ TEST(KitFriendRecords, WireOrder) {
     data.m_nField10 = 10;
     std::strcpy(data.m_szField11, "d");
     data.m_nField12 = 12;
-    EXPECT_EQ(BodyHex(data), "01 00 00 00 04 61 00 03 00 00 00 04 00 00 00 05 00 00 00 06 00 00 00 07 00 00 00 "
-                             "04 62 00 04 63 00 0a 00 00 00 04 64 00 0c");
+    EXPECT_EQ(BodyHex(data),
+              "01 00 00 00 04 61 00 03 00 00 00 04 00 00 00 05 00 00 00 06 00 00 00 07 00 00 00 "
+              "04 62 00 04 63 00 0a 00 00 00 04 64 00 0c");
 
     CKSFindUserRequestInfo criteria;
     criteria.m_nField1 = 1;
@@ -386,8 +389,8 @@ TEST(KitFriendRecords, WireOrder) {
     hit.m_nUserKey = 0x0000000200000001;
     hit.m_anField5[3] = 8;
     hit.m_nField10 = 10;
-    EXPECT_EQ(BodyHex(hit), "01 00 00 00 02 00 00 00 "                        // user key
-                            "00 00 00 "                                       // three empty texts
+    EXPECT_EQ(BodyHex(hit), "01 00 00 00 02 00 00 00 "                         // user key
+                            "00 00 00 "                                        // three empty texts
                             "00 00 00 00 00 00 00 00 00 00 00 00 08 00 00 00 " // fields 5 to 8
                             "01 01 69 61 05 00 00 00 00 00 00 00 00 0a 00 00 00");
 }
