@@ -23,6 +23,7 @@
 #include "tests/kit/TestRecords.h"
 
 #include "Upgrader/kit/model/KSFriendRecords.h"
+#include "Upgrader/kit/model/KSGameRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
@@ -203,6 +204,12 @@ const Maker kClasses[] = {
     Make<CKSCharacterLogout64Func>,
     Make<CKSCharacterRemove64Func>,
     Make<CKSCharacterChangeName64Func>,
+    // game records
+    Make<CKSGameCode>,
+    Make<CKSGameServerCode>,
+    Make<CKSMyGameInfo>,
+    Make<CKSGameInfo>,
+    Make<CKSGameListData>,
 };
 
 std::unique_ptr<CKSSerializable> MakeClass(uint8_t index, bool requestSide) {

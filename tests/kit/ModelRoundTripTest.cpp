@@ -4,6 +4,7 @@
 #include "tests/kit/ModelTestUtil.h"
 
 #include "Upgrader/kit/model/KSFriendRecords.h"
+#include "Upgrader/kit/model/KSGameRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
@@ -31,8 +32,9 @@ using Classes = ::testing::Types<
     CKSChangeMyPositionFunc, CKSGetUserInfoFunc, CKSFindUserFunc, CKSGetFindUserResultFunc,
     CKSLoginVirtualFunc, CKSLogoutVirtualFunc, CKSGetMyVirtualUserListFunc, CKSRemoveMyVirtualUserFunc,
     CKSCharacterLoginFunc, CKSCharacterLogoutFunc, CKSCharacterRemoveFunc, CKSCharacterChangeNameFunc,
-    CKSCharacterLogin64Func, CKSCharacterLogout64Func, CKSCharacterRemove64Func,
-    CKSCharacterChangeName64Func>;
+    CKSCharacterLogin64Func, CKSCharacterLogout64Func, CKSCharacterRemove64Func, CKSCharacterChangeName64Func,
+    // game records
+    CKSGameCode, CKSGameServerCode, CKSMyGameInfo, CKSGameInfo, CKSGameListData>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> void SetSide(T& object, uint32_t requestSide) {
