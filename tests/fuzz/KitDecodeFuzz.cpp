@@ -23,10 +23,12 @@
 #include "tests/kit/TestRecords.h"
 
 #include "Upgrader/kit/model/KSFriendRecords.h"
+#include "Upgrader/kit/model/KSGameLogFuncs.h"
 #include "Upgrader/kit/model/KSGameRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <cstdlib>
@@ -210,6 +212,34 @@ const Maker kClasses[] = {
     Make<CKSMyGameInfo>,
     Make<CKSGameInfo>,
     Make<CKSGameListData>,
+    // platform service requests
+    Make<CKSExecutePatcherFunc>,
+    Make<CKSExecuteLauncherFunc>,
+    Make<CKSExecuteCommonFunc>,
+    Make<CKSExecuteHGXLauncherFunc>,
+    Make<CKSExecuteHGXInstallerFunc>,
+    Make<CKSGetPathFunc>,
+    Make<CKSGetGameFullNameFunc>,
+    Make<CKSGetGameShortNameFunc>,
+    Make<CKSGetGameFriendTitleFunc>,
+    Make<CKSGetGameServerNameFunc>,
+    Make<CKSGetGameTokenFunc>,
+    Make<CKSGetGameListFunc>,
+    Make<CKSGetSupportGameListFunc>,
+    Make<CKSGetGameServerListFunc>,
+    Make<CKSGetUrlFunc>,
+    Make<CKSGetUrlExFunc>,
+    Make<CKSGetUserDataListFunc>,
+    // game log, Wiselog, statistics and log-report requests and event
+    Make<CKSGameLogInitializeFunc>,
+    Make<CKSGameLogFinalizeFunc>,
+    Make<CKSGameLogWriteStageLogFunc>,
+    Make<CKSGameLogWriteErrorLogFunc>,
+    Make<CKSGameLogGetSessionIDFunc>,
+    Make<CKSWriteToWiselogFunc>,
+    Make<CKSSetStatInfoFunc>,
+    Make<CKSLogReportSyncFunc>,
+    Make<CKSLogReportSyncEvent>,
 };
 
 std::unique_ptr<CKSSerializable> MakeClass(uint8_t index, bool requestSide) {

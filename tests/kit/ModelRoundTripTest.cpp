@@ -4,9 +4,11 @@
 #include "tests/kit/ModelTestUtil.h"
 
 #include "Upgrader/kit/model/KSFriendRecords.h"
+#include "Upgrader/kit/model/KSGameLogFuncs.h"
 #include "Upgrader/kit/model/KSGameRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +36,17 @@ using Classes = ::testing::Types<
     CKSCharacterLoginFunc, CKSCharacterLogoutFunc, CKSCharacterRemoveFunc, CKSCharacterChangeNameFunc,
     CKSCharacterLogin64Func, CKSCharacterLogout64Func, CKSCharacterRemove64Func, CKSCharacterChangeName64Func,
     // game records
-    CKSGameCode, CKSGameServerCode, CKSMyGameInfo, CKSGameInfo, CKSGameListData>;
+    CKSGameCode, CKSGameServerCode, CKSMyGameInfo, CKSGameInfo, CKSGameListData,
+    // platform service requests (CKSGetUserDataListFunc, half a megabyte, is
+    // round-tripped on the heap in PlatformFuncsTest)
+    CKSExecutePatcherFunc, CKSExecuteLauncherFunc, CKSExecuteCommonFunc, CKSExecuteHGXLauncherFunc,
+    CKSExecuteHGXInstallerFunc, CKSGetPathFunc, CKSGetGameFullNameFunc, CKSGetGameShortNameFunc,
+    CKSGetGameFriendTitleFunc, CKSGetGameServerNameFunc, CKSGetGameTokenFunc, CKSGetGameListFunc,
+    CKSGetSupportGameListFunc, CKSGetGameServerListFunc, CKSGetUrlFunc, CKSGetUrlExFunc,
+    // game log, Wiselog, statistics and log-report requests and event
+    CKSGameLogInitializeFunc, CKSGameLogFinalizeFunc, CKSGameLogWriteStageLogFunc,
+    CKSGameLogWriteErrorLogFunc, CKSGameLogGetSessionIDFunc, CKSWriteToWiselogFunc, CKSSetStatInfoFunc,
+    CKSLogReportSyncFunc, CKSLogReportSyncEvent>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> void SetSide(T& object, uint32_t requestSide) {

@@ -58,6 +58,16 @@ private:
         const std::string text = std::to_string(Next()) + "-abcdefghijklmnopqrstuvwxyz0123456789";
         kit::CopyText(o.*k.member, text.c_str());
     }
+    template <class O, class C, uint32_t N> void Fill(O& o, const kit::Fixed<C, N>& k) {
+        const std::string text = std::to_string(Next()) + "-fixed-abcdefghijklmnopqrstuvwxyz0123456789";
+        o.*k.member = text.c_str();
+    }
+    template <class O, class C, class B, size_t N, class L> void Fill(O& o, const kit::Bytes<C, B, N, L>& k) {
+        const size_t n = N < 5 ? N : 5;
+        for (size_t i = 0; i < n; ++i)
+            (o.*k.data)[i] = static_cast<B>(Next());
+        o.*k.length = static_cast<L>(n);
+    }
     template <class O, class C> void Fill(O& o, const kit::Date<C>& k) {
         KSDateTime& t = o.*k.member;
         t.wYear = static_cast<uint16_t>(Next());
