@@ -22,6 +22,8 @@
 #include "tests/kit/PatternClasses.h"
 #include "tests/kit/TestRecords.h"
 
+#include "Upgrader/kit/model/KSFriendEvents.h"
+#include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
 #include "Upgrader/kit/model/KSGameLogFuncs.h"
 #include "Upgrader/kit/model/KSGameRecords.h"
@@ -240,6 +242,34 @@ const Maker kClasses[] = {
     Make<CKSSetStatInfoFunc>,
     Make<CKSLogReportSyncFunc>,
     Make<CKSLogReportSyncEvent>,
+    // friend, category and rejected-user requests
+    Make<CKSGetFriendListFunc>,
+    Make<CKSGetFriendInfoFunc>,
+    Make<CKSRequestNewFriendFunc>,
+    Make<CKSConfirmNewFriendFunc>,
+    Make<CKSBlockFriendFunc>,
+    Make<CKSChangeFriendMemoFunc>,
+    Make<CKSAddFriendToCategoryFunc>,
+    Make<CKSDeleteFriendFromCategoryFunc>,
+    Make<CKSMoveFriendCategoryFunc>,
+    Make<CKSChangeFriendMemoExFunc>,
+    Make<CKSAddCategoryFunc>,
+    Make<CKSDeleteCategoryFunc>,
+    Make<CKSChangeCategoryNameFunc>,
+    Make<CKSChangeCategoryPropertyFunc>,
+    Make<CKSChangeCategoryAllowTypeFunc>,
+    Make<CKSGetRejectedUserListFunc>,
+    Make<CKSAppendRejectedUserFunc>,
+    Make<CKSRemoveRejectedUserFunc>,
+    // friend and user events
+    Make<CKSRequestNewFriendEvent>,
+    Make<CKSFindUserReplyEvent>,
+    Make<CKSInviteVirtualUserEvent>,
+    Make<CKSUserInfoEvent>,
+    Make<CKSRealFriendInfoChangedEvent>,
+    Make<CKSVirtualFriendInfoChangedEvent>,
+    Make<CKSFriendInfoChangedEvent>,
+    Make<CKSRejectedUserListChangedEvent>,
 };
 
 std::unique_ptr<CKSSerializable> MakeClass(uint8_t index, bool requestSide) {

@@ -118,4 +118,12 @@ inline Bytes Zeros(size_t n) {
     return Bytes(n, 0);
 }
 
+// `cell` (hex) n times, blank-separated.
+inline std::string Repeat(const std::string& cell, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+        out += (i == 0 ? "" : " ") + cell;
+    return out;
+}
+
 } // namespace kittest

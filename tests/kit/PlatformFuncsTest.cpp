@@ -29,13 +29,6 @@ std::string Block(CKSFunc& f, uint32_t requestSide) {
     return body.size() > 12 ? body.substr(12) : "";
 }
 
-std::string Repeat(const std::string& cell, size_t n) {
-    std::string out;
-    for (size_t i = 0; i < n; ++i)
-        out += (i == 0 ? "" : " ") + cell;
-    return out;
-}
-
 TEST(KitPlatformFuncs, CodesNamesAndDefaults) {
     struct Case {
         std::unique_ptr<CKSFunc> f;

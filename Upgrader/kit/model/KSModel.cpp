@@ -1,4 +1,6 @@
 // Every family header, compiled once on its own.
+#include "Upgrader/kit/model/KSFriendEvents.h"
+#include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
 #include "Upgrader/kit/model/KSGameLogFuncs.h"
 #include "Upgrader/kit/model/KSGameRecords.h"
