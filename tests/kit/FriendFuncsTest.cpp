@@ -22,16 +22,6 @@ std::string Z(size_t n) {
     return Hex(Zeros(n));
 }
 
-// The block after the base part on the given side, as hex.
-std::string Side(CKSFunc& f, uint32_t requestSide) {
-    f.m_bRequest = requestSide;
-    f.m_nParam = 0xAA;
-    f.m_nResult = 0xBB;
-    const std::string body = BodyHex(f);
-    EXPECT_EQ(body.substr(0, 11), requestSide ? "aa 00 00 00" : "bb 00 00 00");
-    return body.size() > 12 ? body.substr(12) : "";
-}
-
 // Default records as they travel nested.
 const std::string kDefaultFriend = "01 03 69 75 52 00 00 00 " + Z(28) +            // the user part
                                    " 00 01 01 69 61 05 00 00 00 00 00 00 00 00 " + // empty text, avatar item
@@ -41,14 +31,7 @@ const std::string kDefaultRequestData = "01 01 66 72 21 00 00 00 " + Z(33);
 
 TEST(KitFriendFuncs, CodesNamesAndDefaults) {
     const std::string key = Z(24);
-    struct Case {
-        std::unique_ptr<CKSFunc> f;
-        uint32_t code;
-        const char* name;
-        std::string request; // the default blocks
-        std::string reply;
-    };
-    Case cases[] = {
+    FuncDefaults cases[] = {
         {std::make_unique<CKSGetFriendListFunc>(), 0x4001, "CKSGetFriendListFunc", Z(8), Z(8)},
         {std::make_unique<CKSGetFriendInfoFunc>(), 0x4002, "CKSGetFriendInfoFunc", key, kDefaultFriend},
         {std::make_unique<CKSRequestNewFriendFunc>(), 0x4003, "CKSRequestNewFriendFunc", kDefaultRequestData,
@@ -76,15 +59,7 @@ TEST(KitFriendFuncs, CodesNamesAndDefaults) {
         {std::make_unique<CKSRemoveRejectedUserFunc>(), 0x5203, "CKSRemoveRejectedUserFunc", kDefaultRejected,
          ""},
     };
-    for (Case& c : cases) {
-        EXPECT_EQ(c.f->m_nCode, c.code) << c.name;
-        EXPECT_STREQ(c.f->GetClassName(), c.name);
-        EXPECT_EQ(c.f->m_bRequest, 0u) << c.name;
-        EXPECT_EQ(c.f->m_nResult, 0u) << c.name;
-        EXPECT_EQ(c.f->HeaderWord(), 0x666F0101u) << c.name;
-        EXPECT_EQ(Side(*c.f, 1), c.request) << c.name;
-        EXPECT_EQ(Side(*c.f, 0), c.reply) << c.name;
-    }
+    CheckFuncDefaults(cases);
 }
 
 TEST(KitFriendFuncs, ConstructorsFillTheRequestBlock) {
@@ -123,14 +98,14 @@ TEST(KitFriendFuncs, ConstructorsFillTheRequestBlock) {
          "00"},
     };
     for (Case& c : cases)
-        EXPECT_EQ(Side(*c.f, 1), c.request) << c.f->GetClassName();
+        EXPECT_EQ(SideHex(*c.f, 1), c.request) << c.f->GetClassName();
 
     CKSRequestNewFriendData data;
     data.m_nField1 = 1;
     std::strcpy(data.m_szField11, "hi");
     data.m_nField12 = 0x0c;
     CKSRequestNewFriendFunc request(data);
-    EXPECT_EQ(Side(request, 1), "01 01 66 72 25 00 00 00 01 00 00 00 " + Z(27) + " 08 68 00 69 00 0c");
+    EXPECT_EQ(SideHex(request, 1), "01 01 66 72 25 00 00 00 01 00 00 00 " + Z(27) + " 08 68 00 69 00 0c");
     EXPECT_EQ(request.m_data.HeaderWord(), 0x72660101u);
 }
 

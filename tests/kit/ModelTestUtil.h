@@ -6,6 +6,10 @@
 
 #include "Upgrader/kit/core/KSFields.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -116,6 +120,38 @@ inline BOOL ReadRecord(CKSSerializable& object, const Bytes& payload) {
 
 inline Bytes Zeros(size_t n) {
     return Bytes(n, 0);
+}
+
+// The block after the base part on one side of a request, as hex (the
+// request parameter and the result are set to markers on the way).
+inline std::string SideHex(CKSFunc& f, uint32_t requestSide) {
+    f.m_bRequest = requestSide;
+    f.m_nParam = 0xAA;
+    f.m_nResult = 0xBB;
+    const std::string body = BodyHex(f);
+    EXPECT_EQ(body.substr(0, 11), requestSide ? "aa 00 00 00" : "bb 00 00 00");
+    return body.size() > 12 ? body.substr(12) : "";
+}
+
+// A default-constructed request: its code, name and both blocks.
+struct FuncDefaults {
+    std::unique_ptr<CKSFunc> f;
+    uint32_t code;
+    const char* name;
+    std::string request;
+    std::string reply;
+};
+
+inline void CheckFuncDefaults(std::span<FuncDefaults> cases) {
+    for (FuncDefaults& c : cases) {
+        EXPECT_EQ(c.f->m_nCode, c.code) << c.name;
+        EXPECT_STREQ(c.f->GetClassName(), c.name);
+        EXPECT_EQ(c.f->m_bRequest, 0u) << c.name;
+        EXPECT_EQ(c.f->m_nResult, 0u) << c.name;
+        EXPECT_EQ(c.f->HeaderWord(), 0x666F0101u) << c.name;
+        EXPECT_EQ(SideHex(*c.f, 1), c.request) << c.name;
+        EXPECT_EQ(SideHex(*c.f, 0), c.reply) << c.name;
+    }
 }
 
 // `cell` (hex) n times, blank-separated.

@@ -19,25 +19,8 @@ namespace {
 
 using namespace kittest;
 
-// The block after the base part on the given side, as hex.
-std::string Block(CKSFunc& f, uint32_t requestSide) {
-    f.m_bRequest = requestSide;
-    f.m_nParam = 0xAA;
-    f.m_nResult = 0xBB;
-    const std::string body = BodyHex(f);
-    EXPECT_EQ(body.substr(0, 11), requestSide ? "aa 00 00 00" : "bb 00 00 00");
-    return body.size() > 12 ? body.substr(12) : "";
-}
-
 TEST(KitPlatformFuncs, CodesNamesAndDefaults) {
-    struct Case {
-        std::unique_ptr<CKSFunc> f;
-        uint32_t code;
-        const char* name;
-        const char* request; // the default blocks
-        const char* reply;
-    };
-    Case cases[] = {
+    FuncDefaults cases[] = {
         {std::make_unique<CKSExecutePatcherFunc>(), 0x8001, "CKSExecutePatcherFunc",
          "00 00 00 01 00 00 00 00 00 00 00", ""},
         {std::make_unique<CKSExecuteLauncherFunc>(), 0x8002, "CKSExecuteLauncherFunc",
@@ -80,22 +63,14 @@ TEST(KitPlatformFuncs, CodesNamesAndDefaults) {
          "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", ""},
         {std::make_unique<CKSLogReportSyncFunc>(), 0x801A, "CKSLogReportSyncFunc", "00 00", ""},
     };
-    for (Case& c : cases) {
-        EXPECT_EQ(c.f->m_nCode, c.code) << c.name;
-        EXPECT_STREQ(c.f->GetClassName(), c.name);
-        EXPECT_EQ(c.f->m_bRequest, 0u) << c.name;
-        EXPECT_EQ(c.f->m_nResult, 0u) << c.name;
-        EXPECT_EQ(c.f->HeaderWord(), 0x666F0101u) << c.name;
-        EXPECT_EQ(Block(*c.f, 1), c.request) << c.name;
-        EXPECT_EQ(Block(*c.f, 0), c.reply) << c.name;
-    }
+    CheckFuncDefaults(cases);
 }
 
 TEST(KitPlatformFuncs, ConstructorsFillTheRequestBlock) {
     const std::string t3000(3000, 'x');
     CKSExecutePatcherFunc patcher("a", nullptr, t3000.c_str(), 2, 3);
     EXPECT_EQ(std::strlen(patcher.m_szField3), 1999u);
-    EXPECT_EQ(Block(patcher, 1), "04 61 00 00 3d 1f " + Repeat("78 00", 1999) + " 02 00 00 00 03 00 00 00");
+    EXPECT_EQ(SideHex(patcher, 1), "04 61 00 00 3d 1f " + Repeat("78 00", 1999) + " 02 00 00 00 03 00 00 00");
 
     struct Case {
         std::unique_ptr<CKSFunc> f;
@@ -124,13 +99,13 @@ TEST(KitPlatformFuncs, ConstructorsFillTheRequestBlock) {
          "01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 05 00 00 00"},
     };
     for (Case& c : cases)
-        EXPECT_EQ(Block(*c.f, 1), c.request) << c.f->GetClassName();
+        EXPECT_EQ(SideHex(*c.f, 1), c.request) << c.f->GetClassName();
 
     // The log-report value is a 16-bit member.
     uint32_t wide = 0x12345;
     CKSLogReportSyncFunc sync(wide);
     EXPECT_EQ(sync.m_wValue, 0x2345);
-    EXPECT_EQ(Block(sync, 1), "45 23");
+    EXPECT_EQ(SideHex(sync, 1), "45 23");
 
     // The token request built from a text reads as 0 when no reply comes.
     CKSGetGameTokenFunc token("t");
@@ -170,7 +145,7 @@ template <class F> void CheckUrlKinds(const std::vector<std::pair<uint32_t, std:
         if constexpr (std::is_same_v<F, CKSGetUrlExFunc>) {
             f.m_nKind3Value = 0x0000000200000001;
         }
-        EXPECT_EQ(Block(f, 1), block) << f.GetClassName() << " kind " << kind;
+        EXPECT_EQ(SideHex(f, 1), block) << f.GetClassName() << " kind " << kind;
         F back;
         back.m_bRequest = 1;
         ASSERT_TRUE(ReadRecord(back, Written(f)));
