@@ -3,9 +3,14 @@
 // with the reader ending exactly at the record's end, copied and assigned.
 #include "tests/kit/ModelTestUtil.h"
 
+#include "Upgrader/kit/model/KSFriendEvents.h"
+#include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
+#include "Upgrader/kit/model/KSGameLogFuncs.h"
+#include "Upgrader/kit/model/KSGameRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +36,35 @@ using Classes = ::testing::Types<
     CKSChangeMyPositionFunc, CKSGetUserInfoFunc, CKSFindUserFunc, CKSGetFindUserResultFunc,
     CKSLoginVirtualFunc, CKSLogoutVirtualFunc, CKSGetMyVirtualUserListFunc, CKSRemoveMyVirtualUserFunc,
     CKSCharacterLoginFunc, CKSCharacterLogoutFunc, CKSCharacterRemoveFunc, CKSCharacterChangeNameFunc,
-    CKSCharacterLogin64Func, CKSCharacterLogout64Func, CKSCharacterRemove64Func,
-    CKSCharacterChangeName64Func>;
+    CKSCharacterLogin64Func, CKSCharacterLogout64Func, CKSCharacterRemove64Func, CKSCharacterChangeName64Func,
+    // game records
+    CKSGameCode, CKSGameServerCode, CKSMyGameInfo, CKSGameInfo, CKSGameListData,
+    // platform service requests (CKSGetUserDataListFunc, half a megabyte, is
+    // round-tripped on the heap in PlatformFuncsTest)
+    CKSExecutePatcherFunc, CKSExecuteLauncherFunc, CKSExecuteCommonFunc, CKSExecuteHGXLauncherFunc,
+    CKSExecuteHGXInstallerFunc, CKSGetPathFunc, CKSGetGameFullNameFunc, CKSGetGameShortNameFunc,
+    CKSGetGameFriendTitleFunc, CKSGetGameServerNameFunc, CKSGetGameTokenFunc, CKSGetGameListFunc,
+    CKSGetSupportGameListFunc, CKSGetGameServerListFunc, CKSGetUrlFunc, CKSGetUrlExFunc,
+    // game log, Wiselog, statistics and log-report requests and event
+    CKSGameLogInitializeFunc, CKSGameLogFinalizeFunc, CKSGameLogWriteStageLogFunc,
+    CKSGameLogWriteErrorLogFunc, CKSGameLogGetSessionIDFunc, CKSWriteToWiselogFunc, CKSSetStatInfoFunc,
+    CKSLogReportSyncFunc, CKSLogReportSyncEvent,
+    // friend, category and rejected-user requests
+    CKSGetFriendListFunc, CKSGetFriendInfoFunc, CKSRequestNewFriendFunc, CKSConfirmNewFriendFunc,
+    CKSBlockFriendFunc, CKSChangeFriendMemoFunc, CKSAddFriendToCategoryFunc, CKSDeleteFriendFromCategoryFunc,
+    CKSMoveFriendCategoryFunc, CKSChangeFriendMemoExFunc, CKSAddCategoryFunc, CKSDeleteCategoryFunc,
+    CKSChangeCategoryNameFunc, CKSChangeCategoryPropertyFunc, CKSChangeCategoryAllowTypeFunc,
+    CKSGetRejectedUserListFunc, CKSAppendRejectedUserFunc, CKSRemoveRejectedUserFunc,
+    // friend and user events
+    CKSRequestNewFriendEvent, CKSFindUserReplyEvent, CKSInviteVirtualUserEvent, CKSUserInfoEvent,
+    CKSRealFriendInfoChangedEvent, CKSVirtualFriendInfoChangedEvent, CKSFriendInfoChangedEvent,
+    CKSRejectedUserListChangedEvent>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
+
+template <class T> constexpr bool kFieldless = false;
+template <class T>
+requires std::is_base_of_v<CKSEvent, T>
+constexpr bool kFieldless<T> = std::is_same_v<decltype(T::Fields()), kit::Group<>>;
 
 template <class T> void SetSide(T& object, uint32_t requestSide) {
     if constexpr (std::is_base_of_v<CKSFunc, T>)
@@ -65,10 +96,11 @@ TYPED_TEST(ModelRoundTrip, WrittenReadBackCopiedAndAssigned) {
         }
         EXPECT_EQ(Written(back), written);
 
-        // What was filled reached the wire (the avatars carry no data).
+        // What was filled reached the wire (the avatars and the events
+        // without fields carry no data).
         T fresh;
         SetSide(fresh, side);
-        if constexpr (!std::is_base_of_v<CKSAvatarItemInfo, T>) {
+        if constexpr (!std::is_base_of_v<CKSAvatarItemInfo, T> && !kFieldless<T>) {
             EXPECT_NE(Written(fresh), written);
         }
 

@@ -6,6 +6,10 @@
 
 #include "Upgrader/kit/core/KSFields.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -58,6 +62,16 @@ private:
         const std::string text = std::to_string(Next()) + "-abcdefghijklmnopqrstuvwxyz0123456789";
         kit::CopyText(o.*k.member, text.c_str());
     }
+    template <class O, class C, uint32_t N> void Fill(O& o, const kit::Fixed<C, N>& k) {
+        const std::string text = std::to_string(Next()) + "-fixed-abcdefghijklmnopqrstuvwxyz0123456789";
+        o.*k.member = text.c_str();
+    }
+    template <class O, class C, class B, size_t N, class L> void Fill(O& o, const kit::Bytes<C, B, N, L>& k) {
+        const size_t n = N < 5 ? N : 5;
+        for (size_t i = 0; i < n; ++i)
+            (o.*k.data)[i] = static_cast<B>(Next());
+        o.*k.length = static_cast<L>(n);
+    }
     template <class O, class C> void Fill(O& o, const kit::Date<C>& k) {
         KSDateTime& t = o.*k.member;
         t.wYear = static_cast<uint16_t>(Next());
@@ -106,6 +120,46 @@ inline BOOL ReadRecord(CKSSerializable& object, const Bytes& payload) {
 
 inline Bytes Zeros(size_t n) {
     return Bytes(n, 0);
+}
+
+// The block after the base part on one side of a request, as hex (the
+// request parameter and the result are set to markers on the way).
+inline std::string SideHex(CKSFunc& f, uint32_t requestSide) {
+    f.m_bRequest = requestSide;
+    f.m_nParam = 0xAA;
+    f.m_nResult = 0xBB;
+    const std::string body = BodyHex(f);
+    EXPECT_EQ(body.substr(0, 11), requestSide ? "aa 00 00 00" : "bb 00 00 00");
+    return body.size() > 12 ? body.substr(12) : "";
+}
+
+// A default-constructed request: its code, name and both blocks.
+struct FuncDefaults {
+    std::unique_ptr<CKSFunc> f;
+    uint32_t code;
+    const char* name;
+    std::string request;
+    std::string reply;
+};
+
+inline void CheckFuncDefaults(std::span<FuncDefaults> cases) {
+    for (FuncDefaults& c : cases) {
+        EXPECT_EQ(c.f->m_nCode, c.code) << c.name;
+        EXPECT_STREQ(c.f->GetClassName(), c.name);
+        EXPECT_EQ(c.f->m_bRequest, 0u) << c.name;
+        EXPECT_EQ(c.f->m_nResult, 0u) << c.name;
+        EXPECT_EQ(c.f->HeaderWord(), 0x666F0101u) << c.name;
+        EXPECT_EQ(SideHex(*c.f, 1), c.request) << c.name;
+        EXPECT_EQ(SideHex(*c.f, 0), c.reply) << c.name;
+    }
+}
+
+// `cell` (hex) n times, blank-separated.
+inline std::string Repeat(const std::string& cell, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+        out += (i == 0 ? "" : " ") + cell;
+    return out;
 }
 
 } // namespace kittest
