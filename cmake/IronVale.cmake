@@ -53,3 +53,17 @@ function(iv_bench name)
     add_executable(${name} ${A_SOURCES})
     target_link_libraries(${name} PRIVATE iv_options ${A_DEPS})
 endfunction()
+
+# iv_import_library(name DEF file.def): (win32) a target that links the import
+# library dlltool makes from the .def file, for a DLL imported at load time.
+function(iv_import_library name)
+    cmake_parse_arguments(A "" "DEF" "" ${ARGN})
+    get_filename_component(def ${A_DEF} ABSOLUTE)
+    set(lib ${CMAKE_CURRENT_BINARY_DIR}/lib${name}.a)
+    add_custom_command(OUTPUT ${lib} COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --output-lib ${lib}
+                       DEPENDS ${def} VERBATIM)
+    add_custom_target(${name}_lib DEPENDS ${lib})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${lib})
+    add_dependencies(${name} ${name}_lib)
+endfunction()

@@ -114,9 +114,15 @@ protected:
     LRESULT Default();
     // Called while attaching, before the window procedure is replaced.
     virtual void PreSubclassWindow() {}
+    // A notification that a control sent its parent (WM_COMMAND, WM_NOTIFY,
+    // WM_DRAWITEM, WM_CTLCOLOR...), reflected to the control's own object
+    // before the parent handles it. TRUE consumes it with *pResult as the
+    // parent's result; FALSE lets the parent handle it as well.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
 private:
     void Detach();
+    static BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     static LRESULT CALLBACK StaticWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     WNDPROC m_pfnSuper = nullptr;

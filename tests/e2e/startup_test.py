@@ -16,15 +16,15 @@ def start(label, cwd, exe):
 
 
 def main_window(label):
-    return f"window {label} title={q(MAIN_TITLE)}\n"
+    return f"window {label} title={q(MAIN_TITLE)} class=#32770\n"
 
 
 def close_main_window(label):
     return main_window(label) + f"close\nexit {label}\n"
 
 
-def refused(label, text):
-    return f"msgbox {label}\npress OK\nexit {label}\n"
+def refused(label):
+    return f"msgbox {label}\npress OK\ngone\nexit {label}\n"
 
 
 def firewall_entries(scenario, path):
@@ -40,12 +40,12 @@ def check_message_box(line, text):
 def second_launcher_refused(s):
     exe = s.install_launcher()
     out = s.drive(start("first", r"C:\IronVale", exe) + main_window("first") +
-                  start("second", r"C:\IronVale", exe) + refused("second", ALREADY_RUNNING) + "running first\n")
+                  start("second", r"C:\IronVale", exe) + refused("second") + "running first\n")
     check_message_box(out[3], ALREADY_RUNNING)
     assert out[-1]["running"] == 1, out
     # Either mutex held by another program refuses the launcher.
     for name in (r"Global\IVL_GAME", r"Global\IVL_LAUNCHER"):
-        out = s.drive(f"mutex {name}\n" + start("other", r"C:\IronVale", exe) + refused("other", ALREADY_RUNNING))
+        out = s.drive(f"mutex {name}\n" + start("other", r"C:\IronVale", exe) + refused("other"))
         check_message_box(out[2], ALREADY_RUNNING)
 
 
@@ -92,11 +92,11 @@ def install_from_own_folder(s):
 def install_missing(s):
     text = "Could not find Ironvale Installation files"
     exe = s.install_launcher(engine=False)
-    out = s.drive(start("launcher", r"C:\IronVale", exe) + refused("launcher", text))
+    out = s.drive(start("launcher", r"C:\IronVale", exe) + refused("launcher"))
     check_message_box(out[1], text)
     # A root path alone does not make an install: the engine must be beside the launcher.
     out = s.drive(f"regset {q(INSTALL_KEY)} RootPath C:\\Elsewhere\n" + start("launcher", r"C:\IronVale", exe) +
-                  refused("launcher", text))
+                  refused("launcher"))
     check_message_box(out[2], text)
 
 

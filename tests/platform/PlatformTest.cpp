@@ -1,5 +1,6 @@
 // Conformance of the platform door: the same expectations in both builds.
 #include "Upgrader/kit/platform/Platform.h"
+#include "tests/support/DoubleByte.h"
 
 #include <gtest/gtest.h>
 
@@ -8,26 +9,7 @@
 
 namespace {
 
-// Finds a double-byte character of the current ANSI code page, if it has any.
-bool FindDoubleByte(char out[2], char16_t* unit) {
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
-        if (!ksplat::IsLeadByte(static_cast<unsigned char>(lead)))
-            continue;
-        for (unsigned trail = 0x41; trail <= 0xFE; ++trail) {
-            char text[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            char16_t u[2] = {};
-            if (ksplat::AnsiToUtf16(text, 2, u) != 1 || u[0] == u'?')
-                continue;
-            char back[4] = {};
-            if (ksplat::Utf16ToAnsi(u, 1, back) == 2 && std::memcmp(back, text, 2) == 0) {
-                std::memcpy(out, text, 2);
-                *unit = u[0];
-                return true;
-            }
-        }
-    }
-    return false;
-}
+using testsupport::FindDoubleByte;
 
 TEST(PlatformDoor, HeapBlocksAreUsable) {
     void* block = ksplat::HeapAllocate(4096);
@@ -35,6 +17,18 @@ TEST(PlatformDoor, HeapBlocksAreUsable) {
     std::memset(block, 0xAB, 4096);
     ksplat::HeapRelease(block);
     ksplat::HeapRelease(nullptr);
+}
+
+TEST(PlatformDoor, InjectedAllocationFailures) {
+    ksplat::FailNextAllocations(2);
+    EXPECT_EQ(ksplat::HeapAllocate(16), nullptr);
+    EXPECT_EQ(ksplat::Allocate(16), nullptr);
+    void* block = ksplat::HeapAllocate(16);
+    void* general = ksplat::Allocate(16);
+    EXPECT_NE(block, nullptr);
+    EXPECT_NE(general, nullptr);
+    ksplat::HeapRelease(block);
+    ksplat::Release(general);
 }
 
 TEST(PlatformDoor, AsciiRoundTrip) {
@@ -45,6 +39,36 @@ TEST(PlatformDoor, AsciiRoundTrip) {
     char back[2 * sizeof text] = {};
     ASSERT_EQ(ksplat::Utf16ToAnsi(wide, sizeof text - 1, back), sizeof text - 1);
     EXPECT_STREQ(back, text);
+}
+
+TEST(PlatformDoor, NamedCodePageConversions) {
+    // Code page 0 is the ANSI code page: the same results as the plain
+    // conversions, with a size query first.
+    const char text[] = "VER_BR_1001.99";
+    const size_t bytes = sizeof text - 1;
+    ASSERT_EQ(ksplat::MultiByteToUtf16(0, text, bytes, nullptr, 0), bytes);
+    char16_t wide[sizeof text] = {};
+    ASSERT_EQ(ksplat::MultiByteToUtf16(0, text, bytes, wide, bytes), bytes);
+    EXPECT_EQ(std::u16string(wide), u"VER_BR_1001.99");
+    EXPECT_EQ(ksplat::MultiByteToUtf16(0, text, bytes, wide, bytes - 1), 0u) << "destination too small";
+
+    ASSERT_EQ(ksplat::Utf16ToMultiByte(0, wide, bytes, nullptr, 0), bytes);
+    char back[sizeof text] = {};
+    ASSERT_EQ(ksplat::Utf16ToMultiByte(0, wide, bytes, back, bytes), bytes);
+    EXPECT_STREQ(back, text);
+    EXPECT_EQ(ksplat::Utf16ToMultiByte(0, wide, bytes, back, 3), 0u);
+
+    char dbcs[2];
+    char16_t unit = 0;
+    if (FindDoubleByte(dbcs, &unit)) {
+        const char16_t mixed[] = {u'a', unit};
+        EXPECT_EQ(ksplat::Utf16ToMultiByte(0, mixed, 2, nullptr, 0), 3u);
+        const char narrow[] = {'a', dbcs[0], dbcs[1]};
+        EXPECT_EQ(ksplat::MultiByteToUtf16(0, narrow, 3, nullptr, 0), 2u);
+    }
+    // An unknown code page converts nothing.
+    EXPECT_EQ(ksplat::MultiByteToUtf16(12345, text, bytes, wide, bytes), 0u);
+    EXPECT_EQ(ksplat::Utf16ToMultiByte(12345, wide, bytes, back, bytes), 0u);
 }
 
 TEST(PlatformDoor, BoundedConversionKeepsWholeCharacters) {

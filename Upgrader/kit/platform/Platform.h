@@ -12,6 +12,17 @@ namespace ksplat {
 void* HeapAllocate(size_t bytes);
 void HeapRelease(void* block);
 
+// Blocks of the general allocator (kit objects' buffers). Null on failure.
+void* Allocate(size_t bytes);
+void Release(void* block);
+
+// Fault injection for tests: the next `count` allocations, by HeapAllocate
+// or Allocate, fail. 0 ends it.
+void FailNextAllocations(uint32_t count);
+namespace detail {
+bool AllocationFailureDue(); // consumes one injected failure
+}
+
 // Conversions between the ANSI code page and UTF-16. Each converts exactly
 // the given count (terminators are the caller's business) and returns the
 // number of units or bytes written. The destination must hold the whole
@@ -19,6 +30,13 @@ void HeapRelease(void* block);
 // for Utf16ToAnsi.
 size_t AnsiToUtf16(const char* src, size_t bytes, char16_t* dst);
 size_t Utf16ToAnsi(const char16_t* src, size_t units, char* dst);
+
+// Conversions with a named code page, 0 being the ANSI code page. They
+// convert exactly the given count; with a null destination they return the
+// size the result needs, else the units or bytes written. 0 on failure: an
+// unknown code page, or a destination smaller than the result.
+size_t MultiByteToUtf16(unsigned codePage, const char* src, size_t bytes, char16_t* dst, size_t dstUnits);
+size_t Utf16ToMultiByte(unsigned codePage, const char16_t* src, size_t units, char* dst, size_t dstBytes);
 
 // True when `byte` opens a double-byte character of the ANSI code page.
 bool IsLeadByte(unsigned char byte);

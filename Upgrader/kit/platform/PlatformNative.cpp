@@ -23,7 +23,11 @@ constexpr unsigned kTrailCount = kTrailLast - kTrailFirst + 1;
 constexpr unsigned kDoubleCount = (kLeadLast - kLeadFirst + 1) * kTrailCount;
 } // namespace
 
-void* HeapAllocate(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
+void* HeapAllocate(size_t bytes) {
+    if (detail::AllocationFailureDue())
+        return nullptr;
+    return std::malloc(bytes == 0 ? 1 : bytes);
+}
 
 void HeapRelease(void* block) { std::free(block); }
 
@@ -61,6 +65,33 @@ size_t Utf16ToAnsi(const char16_t* src, size_t units, char* dst) {
         }
     }
     return out;
+}
+
+// The native build knows one code page, its ANSI one (0).
+size_t MultiByteToUtf16(unsigned codePage, const char* src, size_t bytes, char16_t* dst, size_t dstUnits) {
+    if (codePage != 0 || bytes == 0)
+        return 0;
+    size_t needed = 0;
+    for (size_t i = 0; i < bytes; ++i, ++needed) {
+        if (IsLeadByte(static_cast<unsigned char>(src[i])) && i + 1 < bytes &&
+            static_cast<unsigned char>(src[i + 1]) >= kTrailFirst &&
+            static_cast<unsigned char>(src[i + 1]) <= kTrailLast)
+            ++i;
+    }
+    if (dst == nullptr)
+        return needed;
+    return dstUnits < needed ? 0 : AnsiToUtf16(src, bytes, dst);
+}
+
+size_t Utf16ToMultiByte(unsigned codePage, const char16_t* src, size_t units, char* dst, size_t dstBytes) {
+    if (codePage != 0 || units == 0)
+        return 0;
+    size_t needed = 0;
+    for (size_t i = 0; i < units; ++i)
+        needed += (src[i] >= 0x80 && src[i] - 0x80u < kDoubleCount) ? 2 : 1;
+    if (dst == nullptr)
+        return needed;
+    return dstBytes < needed ? 0 : Utf16ToAnsi(src, units, dst);
 }
 
 static_assert(sizeof(std::recursive_mutex) <= 64, "lock storage too small");

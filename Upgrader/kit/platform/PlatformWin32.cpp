@@ -7,7 +7,11 @@
 
 namespace ksplat {
 
-void* HeapAllocate(size_t bytes) { return ::HeapAlloc(::GetProcessHeap(), 0, bytes); }
+void* HeapAllocate(size_t bytes) {
+    if (detail::AllocationFailureDue())
+        return nullptr;
+    return ::HeapAlloc(::GetProcessHeap(), 0, bytes);
+}
 
 void HeapRelease(void* block) {
     if (block != nullptr)
@@ -27,6 +31,22 @@ size_t Utf16ToAnsi(const char16_t* src, size_t units, char* dst) {
         return 0;
     int n = ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(src), static_cast<int>(units), dst,
                                   static_cast<int>(2 * units), nullptr, nullptr);
+    return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+size_t MultiByteToUtf16(unsigned codePage, const char* src, size_t bytes, char16_t* dst, size_t dstUnits) {
+    if (bytes == 0 || bytes > INT_MAX || dstUnits > INT_MAX)
+        return 0;
+    int n = ::MultiByteToWideChar(codePage, 0, src, static_cast<int>(bytes), reinterpret_cast<wchar_t*>(dst),
+                                  dst == nullptr ? 0 : static_cast<int>(dstUnits));
+    return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+size_t Utf16ToMultiByte(unsigned codePage, const char16_t* src, size_t units, char* dst, size_t dstBytes) {
+    if (units == 0 || units > INT_MAX || dstBytes > INT_MAX)
+        return 0;
+    int n = ::WideCharToMultiByte(codePage, 0, reinterpret_cast<const wchar_t*>(src), static_cast<int>(units),
+                                  dst, dst == nullptr ? 0 : static_cast<int>(dstBytes), nullptr, nullptr);
     return n > 0 ? static_cast<size_t>(n) : 0;
 }
 

@@ -6,7 +6,8 @@
 // and give up after a bound (timeout=MS, default 10000).
 //
 //   start LABEL CWD COMMAND-LINE...   start a process (the rest of the line is its command line)
-//   window LABEL [title=T] [timeout=MS]  wait for a visible top-level window of LABEL; it becomes current
+//   window LABEL [title=T] [class=C] [timeout=MS]
+//                                     wait for a visible top-level window of LABEL; it becomes current
 //   msgbox LABEL [timeout=MS]         wait for a message box of LABEL; prints caption and text; becomes
 //   current press BUTTON                      click a button of the current window (control id or text) close
 //   send WM_CLOSE to the current window gone [timeout=MS]                 wait until the current window no
@@ -131,14 +132,14 @@ DWORD Timeout(const std::vector<Token>& tokens) {
     return static_cast<DWORD>(std::strtoul(Option(tokens, "timeout", "10000").c_str(), nullptr, 10));
 }
 
-// Polls `found` until it gives a window or the time is up.
-template <typename Find> HWND WaitFor(DWORD timeout, Find found) {
+// Polls `done` until it holds or the time is up.
+template <typename Condition> bool WaitUntil(DWORD timeout, Condition done) {
     DWORD start = ::GetTickCount();
     for (;;) {
-        if (HWND hWnd = found())
-            return hWnd;
+        if (done())
+            return true;
         if (::GetTickCount() - start >= timeout)
-            return nullptr;
+            return false;
         ::Sleep(20);
     }
 }
@@ -147,6 +148,7 @@ struct Search {
     DWORD pid;
     bool messageBox;
     const std::string* title;
+    const std::string* className;
     HWND result;
 };
 
@@ -164,12 +166,14 @@ BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM lParam) {
         return TRUE;
     if (search->title != nullptr && WindowText(hWnd) != *search->title)
         return TRUE;
+    if (search->className != nullptr && ClassName(hWnd) != *search->className)
+        return TRUE;
     search->result = hWnd;
     return FALSE;
 }
 
-HWND FindTopLevel(DWORD pid, bool messageBox, const std::string* title) {
-    Search search{pid, messageBox, title, nullptr};
+HWND FindTopLevel(DWORD pid, bool messageBox, const std::string* title, const std::string* className) {
+    Search search{pid, messageBox, title, className, nullptr};
     ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.result;
 }
@@ -244,9 +248,14 @@ bool Run(const std::string& line) {
             return fail("unknown process");
         bool messageBox = command == "msgbox";
         std::string title = Option(tokens, "title", "");
-        const std::string* wanted = title.empty() ? nullptr : &title;
-        HWND hWnd = WaitFor(Timeout(tokens), [&] { return FindTopLevel(p->pid, messageBox, wanted); });
-        if (hWnd == nullptr)
+        std::string className = Option(tokens, "class", "");
+        const std::string* wantedTitle = title.empty() ? nullptr : &title;
+        const std::string* wantedClass = className.empty() ? nullptr : &className;
+        HWND hWnd = nullptr;
+        if (!WaitUntil(Timeout(tokens), [&] {
+                hWnd = FindTopLevel(p->pid, messageBox, wantedTitle, wantedClass);
+                return hWnd != nullptr;
+            }))
             return fail("timeout");
         g_current = hWnd;
         out.Add("title", WindowText(hWnd)).Add("class", ClassName(hWnd));
@@ -285,7 +294,7 @@ bool Run(const std::string& line) {
     }
     if (command == "gone") {
         HWND current = g_current;
-        if (WaitFor(Timeout(tokens), [&] { return ::IsWindow(current) ? nullptr : HWND_DESKTOP; }) == nullptr)
+        if (!WaitUntil(Timeout(tokens), [&] { return !::IsWindow(current); }))
             return fail("timeout");
         out.Print();
         return true;

@@ -1,0 +1,523 @@
+// The kit class pattern: each class declares its fields once, in wire
+// order, and that one list drives both its writer and its reader.
+//
+// A record:
+//
+//     class CKSCharacter final : public kit::Record<CKSCharacter, 0x6372> {
+//     public:
+//         char m_szName[32] = {};
+//         uint32_t m_nCode = 0;
+//         static auto Fields() {
+//             return kit::fields(kit::str(&CKSCharacter::m_szName), kit::u32(&CKSCharacter::m_nCode));
+//         }
+//     };
+//
+// A record derived from another one that adds fields uses
+// kit::Extends<Derived, Base>: the base part goes first, the version byte is
+// one more than the base's. A request uses kit::Func<Derived, Code> with
+// RequestFields() and ReplyFields() and a kClassName; an event
+// kit::Event<Derived, Code> with Fields() and a kClassName, and optionally
+// kSessionKey and kEventParam (pointers to the member behind them).
+//
+// Field kinds, each with its write and its read side by side below:
+//   u8, u16, u16as32, u32, u64         integers (u8 may be kept in a wider member)
+//   u64words, u64highFirst             a 64-bit member as two u32
+//   str                                text in a char array, read bounded by its size
+//   fixed                              text in a CKSFixedString
+//   bytes                              counted bytes with their length member
+//   record                             a nested record
+//   list, listFresh                    a vector of records (one temporary, or a fresh one each)
+//   array                              a fixed array of integers
+//   date, noteDate                     the date-time group in its two wire forms
+//   constant, droppedString            written as a constant, read and dropped
+//   when, ifBits, ifEquals             fields gated by an earlier member, as written or just read
+//   presenceByte                       a flag sent as one byte, and fields sent when it is nonzero
+//   trailing<C>                        C's last block, only while the object is a C itself
+//   custom                             a hand-written write and read
+#pragma once
+
+#include "Upgrader/kit/core/KSFixedString.h"
+#include "Upgrader/kit/core/KSSerializable.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+// ---------------------------------------------------------------- field lists
+
+// A list of fields, written and read in order. Lists nest.
+template <class... K> struct Group {
+    std::tuple<K...> kinds;
+    template <class O> void Write(const O& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
+        std::apply([&](const K&... kind) { (kind.Write(o, e, s), ...); }, kinds);
+    }
+    template <class O> void Read(O& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
+        std::apply([&](const K&... kind) { (kind.Read(o, d, s), ...); }, kinds);
+    }
+};
+
+template <class... K> constexpr Group<K...> fields(K... kinds) {
+    return {std::tuple<K...>(kinds...)};
+}
+
+namespace detail {
+
+template <class Wire> void Put(CKSSimpleStreamEncoder& encoder, Wire value) {
+    if constexpr (sizeof(Wire) == 1)
+        encoder.WriteByte(static_cast<uint8_t>(value));
+    else if constexpr (sizeof(Wire) == 2)
+        encoder.WriteWord(static_cast<uint16_t>(value));
+    else if constexpr (sizeof(Wire) == 4)
+        encoder.WriteDword(static_cast<uint32_t>(value));
+    else
+        encoder.WriteQword(static_cast<uint64_t>(value));
+}
+
+template <class Wire> Wire Get(CKSSerializableDecoder& decoder) {
+    if constexpr (sizeof(Wire) == 1)
+        return static_cast<Wire>(decoder.ReadByte());
+    else if constexpr (sizeof(Wire) == 2)
+        return static_cast<Wire>(decoder.ReadWord());
+    else if constexpr (sizeof(Wire) == 4)
+        return static_cast<Wire>(decoder.ReadDword());
+    else
+        return static_cast<Wire>(decoder.ReadQword());
+}
+
+template <class M> constexpr bool kInteger = std::is_integral_v<M> || std::is_enum_v<M>;
+
+} // namespace detail
+
+// ---------------------------------------------------------------- integers
+
+// The member's value in a Wire-sized integer: the low bytes are written, the
+// read value is stored zero-extended (or truncated into a narrower member).
+template <class Wire, class C, class M> struct Int {
+    M C::*member;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
+        detail::Put<Wire>(e, static_cast<Wire>(o.*member));
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        o.*member = static_cast<M>(detail::Get<Wire>(d));
+    }
+};
+
+template <class C, class M> constexpr Int<uint8_t, C, M> u8(M C::*member) {
+    static_assert(detail::kInteger<M>);
+    return {member};
+}
+template <class C, class M> constexpr Int<uint16_t, C, M> u16(M C::*member) {
+    static_assert(detail::kInteger<M> && sizeof(M) >= 2);
+    return {member};
+}
+template <class C, class M> constexpr Int<uint32_t, C, M> u16as32(M C::*member) {
+    static_assert(detail::kInteger<M> && sizeof(M) == 2);
+    return {member};
+}
+template <class C, class M> constexpr Int<uint32_t, C, M> u32(M C::*member) {
+    static_assert(detail::kInteger<M> && sizeof(M) >= 4, "a narrower member sent as u32 is u16as32");
+    return {member};
+}
+template <class C, class M> constexpr Int<uint64_t, C, M> u64(M C::*member) {
+    static_assert(detail::kInteger<M> && sizeof(M) == 8);
+    return {member};
+}
+
+// A 64-bit member as two u32 words, low word first or high word first.
+template <bool HighFirst, class C, class M> struct Words64 {
+    M C::*member;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
+        uint64_t v = static_cast<uint64_t>(o.*member);
+        e.WriteDword(static_cast<uint32_t>(HighFirst ? v >> 32 : v));
+        e.WriteDword(static_cast<uint32_t>(HighFirst ? v : v >> 32));
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        uint64_t first = d.ReadDword();
+        uint64_t second = d.ReadDword();
+        o.*member = static_cast<M>(HighFirst ? first << 32 | second : second << 32 | first);
+    }
+};
+
+template <class C, class M> constexpr Words64<false, C, M> u64words(M C::*member) {
+    static_assert(detail::kInteger<M> && sizeof(M) == 8);
+    return {member};
+}
+template <class C, class M> constexpr Words64<true, C, M> u64highFirst(M C::*member) {
+    static_assert(detail::kInteger<M> && sizeof(M) == 8);
+    return {member};
+}
+
+// A fixed array of integers, each in its own width, in index order.
+template <class C, class T, size_t N> struct Array {
+    T (C::*member)[N];
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
+        for (T v : o.*member)
+            detail::Put<T>(e, v);
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        for (T& v : o.*member)
+            v = detail::Get<T>(d);
+    }
+};
+
+template <class C, class T, size_t N> constexpr Array<C, T, N> array(T (C::*member)[N]) {
+    static_assert(std::is_integral_v<T>);
+    return {member};
+}
+
+// ---------------------------------------------------------------- texts and bytes
+
+// Text in a char array of N bytes: read back bounded by N (N - 1 bytes of
+// whole characters and the terminator).
+template <class C, size_t N> struct Text {
+    char (C::*member)[N];
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const { e.WriteString(o.*member); }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        d.ReadStringInto(o.*member, static_cast<uint32_t>(N));
+    }
+};
+
+template <class C, size_t N> constexpr Text<C, N> str(char (C::*member)[N]) {
+    static_assert(N <= UINT32_MAX);
+    return {member};
+}
+
+// Text in a CKSFixedString<N>. When its buffer cannot be had the text is
+// read past and the string stays empty.
+template <class C, uint32_t N> struct Fixed {
+    CKSFixedString<N> C::*member;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
+        e.WriteString((o.*member).GetString());
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        CKSFixedString<N>& text = o.*member;
+        if (text.Allocate()) {
+            d.ReadStringInto(text.m_psz, N);
+        } else {
+            char sink[1];
+            d.ReadStringInto(sink, sizeof sink);
+        }
+    }
+};
+
+template <class C, uint32_t N> constexpr Fixed<C, N> fixed(CKSFixedString<N> C::*member) {
+    return {member};
+}
+
+// Counted bytes held in an array of N bytes with a separate length member.
+// The writer never sends more than the array holds; the reader stores the
+// number of bytes copied (at most N; a longer block is consumed whole).
+template <class C, class B, size_t N, class L> struct Bytes {
+    B (C::*data)[N];
+    L C::*length;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
+        uint64_t n = static_cast<uint64_t>(o.*length);
+        e.WriteBytes(o.*data, static_cast<uint32_t>(std::min<uint64_t>(n, N)));
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        o.*length = static_cast<L>(d.ReadBytes(o.*data, static_cast<uint32_t>(N)));
+    }
+};
+
+template <class C, class B, size_t N, class L>
+constexpr Bytes<C, B, N, L> bytes(B (C::*data)[N], L C::*length) {
+    static_assert(sizeof(B) == 1 && N <= UINT32_MAX && detail::kInteger<L>);
+    return {data, length};
+}
+
+// The empty text on the wire; a text read there is dropped.
+struct DroppedString {
+    template <class O> void Write(const O&, CKSSerializableEncoder& e, CKSSimpleStream&) const {
+        e.WriteString("");
+    }
+    template <class O> void Read(O&, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        char sink[1];
+        d.ReadStringInto(sink, sizeof sink);
+    }
+};
+
+constexpr DroppedString droppedString() {
+    return {};
+}
+
+// `count` times a constant value of the Wire type; the values read there are
+// dropped.
+template <class Wire> struct Constant {
+    Wire value;
+    uint32_t count;
+    template <class O> void Write(const O&, CKSSerializableEncoder& e, CKSSimpleStream&) const {
+        for (uint32_t i = 0; i < count; ++i)
+            detail::Put<Wire>(e, value);
+    }
+    template <class O> void Read(O&, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        for (uint32_t i = 0; i < count; ++i)
+            detail::Get<Wire>(d);
+    }
+};
+
+template <class Wire> constexpr Constant<Wire> constant(Wire value, uint32_t count = 1) {
+    static_assert(std::is_integral_v<Wire>);
+    return {value, count};
+}
+
+// ---------------------------------------------------------------- date-time group
+
+// Date form: the year as a u32 (truncated to 16 bits when read), the month
+// and the day as one byte each.
+template <class C> struct Date {
+    KSDateTime C::*member;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
+        const KSDateTime& t = o.*member;
+        e.WriteDword(t.wYear);
+        e.WriteByte(static_cast<uint8_t>(t.wMonth));
+        e.WriteByte(static_cast<uint8_t>(t.wDay));
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        KSDateTime& t = o.*member;
+        t.wYear = static_cast<uint16_t>(d.ReadDword());
+        t.wMonth = d.ReadByte();
+        t.wDay = d.ReadByte();
+    }
+};
+
+template <class C> constexpr Date<C> date(KSDateTime C::*member) {
+    return {member};
+}
+
+// Note form: the year as a u16, then month, day, hour, minute and second as
+// one byte each.
+template <class C> struct NoteDate {
+    KSDateTime C::*member;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
+        const KSDateTime& t = o.*member;
+        e.WriteWord(t.wYear);
+        for (uint16_t part : {t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond})
+            e.WriteByte(static_cast<uint8_t>(part));
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        KSDateTime& t = o.*member;
+        t.wYear = d.ReadWord();
+        for (uint16_t* part : {&t.wMonth, &t.wDay, &t.wHour, &t.wMinute, &t.wSecond})
+            *part = d.ReadByte();
+    }
+};
+
+template <class C> constexpr NoteDate<C> noteDate(KSDateTime C::*member) {
+    return {member};
+}
+
+// ---------------------------------------------------------------- nested records and lists
+
+template <class C, class R> struct Nested {
+    R C::*member;
+    void Write(const C& o, CKSSerializableEncoder&, CKSSimpleStream& s) const { (o.*member).Serialize(s); }
+    void Read(C& o, CKSSerializableDecoder&, CKSSimpleStream& s) const { (o.*member).Deserialize(s); }
+};
+
+template <class C, class R> constexpr Nested<C, R> record(R C::*member) {
+    static_assert(std::is_base_of_v<CKSSerializable, R>);
+    return {member};
+}
+
+// A u32 element count, then one record per element. The list is emptied
+// and read up to its first element that does not decode (KSReadRecordVector).
+template <class C, class E, bool FreshEach> struct List {
+    std::vector<E> C::*member;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
+        const std::vector<E>& list = o.*member;
+        e.WriteDword(static_cast<uint32_t>(list.size()));
+        for (const E& element : list)
+            element.Serialize(s);
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
+        KSReadRecordVector(d, s, o.*member, FreshEach);
+    }
+};
+
+// One temporary element, reused for every element read.
+template <class C, class E> constexpr List<C, E, false> list(std::vector<E> C::*member) {
+    return {member};
+}
+// A fresh default element for every element read.
+template <class C, class E> constexpr List<C, E, true> listFresh(std::vector<E> C::*member) {
+    return {member};
+}
+
+// ---------------------------------------------------------------- gates
+
+// The fields are written and read only while `test(object)` holds; the
+// reader tests the members as it has just read them.
+template <class Test, class... K> struct When {
+    Test test;
+    Group<K...> list;
+    template <class O> void Write(const O& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
+        if (test(o))
+            list.Write(o, e, s);
+    }
+    template <class O> void Read(O& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
+        if (test(std::as_const(o)))
+            list.Read(o, d, s);
+    }
+};
+
+template <class Test, class... K> constexpr When<Test, K...> when(Test test, K... kinds) {
+    return {test, fields(kinds...)};
+}
+
+// Gated by bits of a mask member.
+template <class C, class M, class... K> constexpr auto ifBits(M C::*mask, M bits, K... kinds) {
+    return when([mask, bits](const C& o) { return (o.*mask & bits) != 0; }, kinds...);
+}
+
+// Gated by a kind member's value.
+template <class C, class M, class... K> constexpr auto ifEquals(M C::*kind, M value, K... kinds) {
+    return when([kind, value](const C& o) { return o.*kind == value; }, kinds...);
+}
+
+// A presence byte: the member's low byte, then the fields exactly when that
+// byte is nonzero (the reader stores the byte zero-extended and tests it).
+template <class C, class M, class... K> constexpr auto presenceByte(M C::*flag, K... kinds) {
+    return fields(u8(flag),
+                  when([flag](const C& o) { return static_cast<uint8_t>(o.*flag) != 0; }, kinds...));
+}
+
+// The last block of a record class C that has subclasses: written and read
+// only while the object's own version is C's depth, that is while it is a C
+// and not a subclass (which may send the same members itself, later).
+template <class C, class... K> constexpr auto trailing(K... kinds) {
+    return when([](const C& o) { return o.m_byVersion == C::kDepth; }, kinds...);
+}
+
+// A hand-written piece of the wire form: write(object, encoder, stream) and
+// read(object, decoder, stream).
+template <class W, class R> struct Custom {
+    W write;
+    R read;
+    template <class O> void Write(const O& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
+        write(o, e, s);
+    }
+    template <class O> void Read(O& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const { read(o, d, s); }
+};
+
+template <class W, class R> constexpr Custom<W, R> custom(W write, R read) {
+    return {write, read};
+}
+
+// ---------------------------------------------------------------- bases
+
+// A record class derived directly from the root: tag Tag, version 1.
+template <class D, uint16_t Tag> class Record : public detail::Operations<D, CKSSerializable> {
+public:
+    static constexpr uint16_t kTag = Tag;
+    static constexpr uint8_t kDepth = 1;
+    Record() : detail::Operations<D, CKSSerializable>(Tag, 1, KS_FORMAT_INLINE) {}
+
+    BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
+        D::Fields().Write(this->Self(), e, s);
+        return 1;
+    }
+    BOOL DeserializeFields(CKSSerializableDecoder& d, CKSSimpleStream& s) override {
+        D::Fields().Read(this->Self(), d, s);
+        return d.m_bOk;
+    }
+};
+
+// A record class that adds fields to the record class Base: Base's tag, one
+// version more; the base part goes first. D must declare its own Fields().
+template <class D, class Base> class Extends : public detail::Operations<D, Base> {
+public:
+    static constexpr uint8_t kDepth = Base::kDepth + 1;
+    Extends() { this->m_byVersion = static_cast<uint8_t>(this->m_byVersion + 1); }
+
+    BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
+        this->Base::SerializeAsBase(e, s);
+        D::Fields().Write(this->Self(), e, s);
+        return 1;
+    }
+    BOOL DeserializeFields(CKSSerializableDecoder& d, CKSSimpleStream& s) override {
+        this->Base::DeserializeAsBase(d, s);
+        D::Fields().Read(this->Self(), d, s);
+        return d.m_bOk;
+    }
+};
+
+// A request class with code Code: the request parameter (or the result)
+// first, then the request block while m_bRequest is set, else the reply
+// block.
+template <class D, uint32_t Code> class Func : public detail::Operations<D, CKSFunc> {
+public:
+    static constexpr uint32_t kCode = Code;
+    explicit Func(uint32_t param = 0, uint32_t option = 0)
+        : detail::Operations<D, CKSFunc>(Code, KS_FORMAT_INLINE, param, option) {}
+
+    const char* GetClassName() const override { return D::kClassName; }
+    BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
+        this->CKSFunc::SerializeAsBase(e, s);
+        if (this->m_bRequest)
+            D::RequestFields().Write(this->Self(), e, s);
+        else
+            D::ReplyFields().Write(this->Self(), e, s);
+        return 1;
+    }
+    BOOL DeserializeFields(CKSSerializableDecoder& d, CKSSimpleStream& s) override {
+        this->CKSFunc::DeserializeAsBase(d, s);
+        if (this->m_bRequest)
+            D::RequestFields().Read(this->Self(), d, s);
+        else
+            D::ReplyFields().Read(this->Self(), d, s);
+        return d.m_bOk;
+    }
+};
+
+// An event class with code Code. `a` is the event base's third constructor
+// argument.
+template <class D, uint32_t Code> class Event : public detail::Operations<D, CKSEvent> {
+public:
+    static constexpr uint32_t kCode = Code;
+    explicit Event(uint32_t a = 0) : detail::Operations<D, CKSEvent>(Code, KS_FORMAT_INLINE, a, 0) {}
+
+    const char* GetClassName() const override { return D::kClassName; }
+    uint32_t GetSessionKey() const override {
+        if constexpr (requires { D::kSessionKey; })
+            return this->Self().*D::kSessionKey;
+        else
+            return 0;
+    }
+    uint32_t GetEventParam() const override {
+        if constexpr (requires { D::kEventParam; })
+            return this->Self().*D::kEventParam;
+        else
+            return 0;
+    }
+    void SetEventParam(uint32_t value) override {
+        if constexpr (requires { D::kEventParam; })
+            this->Self().*D::kEventParam = value;
+        else
+            (void)value;
+    }
+    BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
+        this->CKSEvent::SerializeAsBase(e, s);
+        D::Fields().Write(this->Self(), e, s);
+        return 1;
+    }
+    BOOL DeserializeFields(CKSSerializableDecoder& d, CKSSimpleStream& s) override {
+        this->CKSEvent::DeserializeAsBase(d, s);
+        D::Fields().Read(this->Self(), d, s);
+        return d.m_bOk;
+    }
+};
+
+// ---------------------------------------------------------------- constructors' helpers
+
+// Copies a constructor's text argument into a char array: at most N - 1
+// bytes of whole characters, terminated; null gives the empty text.
+template <size_t N> void CopyText(char (&target)[N], const char* text) {
+    ksplat::BoundedCopy(target, N, text);
+}
+
+} // namespace kit

@@ -1,0 +1,78 @@
+// The kit's byte stream: one growable buffer holding exactly one frame
+//
+//   u32 KS_FRAME_MAGIC | u32 payload length N | N bytes payload | u32 KS_FRAME_TRAILER
+//
+// the unit exchanged with the platform library. The encoder appends at the
+// position, the decoders read at it. A stream is a local object of one
+// operation, used by one thread.
+#pragma once
+
+#include "Upgrader/kit/core/KSTypes.h"
+
+class CKSSimpleStream {
+public:
+    // Reserves KS_STREAM_INITIAL bytes: one block with the magic in place.
+    CKSSimpleStream();
+    ~CKSSimpleStream();
+    CKSSimpleStream(const CKSSimpleStream&) = delete;
+    CKSSimpleStream& operator=(const CKSSimpleStream&) = delete;
+
+    // Makes room for n more bytes at the position. The first write into a
+    // borrowed frame, a frame being read or an empty stream starts a fresh
+    // frame. Returns 0 when the block cannot be had; the stream is then
+    // failed: it stays invalid and refuses every write until Release or
+    // Attach, so a frame that lost its beginning is never completed.
+    BOOL EnsureCapacity(uint32_t n);
+
+    // True when n more bytes fit at the end of a frame being written: the
+    // cheap case of EnsureCapacity, where nothing changes.
+    bool HasRoom(uint32_t n) const {
+        return m_bValid && !m_bAttached && m_pBuffer != nullptr && m_nPosition == FrameEnd() &&
+               m_nCapacity - 4 >= m_nPosition && n <= m_nCapacity - 4 - m_nPosition;
+    }
+
+    // Frees the block unless it is borrowed; the stream is empty.
+    void Release();
+
+    // Back to the first payload byte, to read what was written.
+    void Rewind();
+
+    // Writes the frame words around the payload and returns the frame, or
+    // null when the stream holds none.
+    uint8_t* FinishFrame();
+
+    uint32_t GetFrameSize() const { return m_nLength + KS_FRAME_OVERHEAD; }
+
+    // Takes a received frame of at most `size` bytes for reading: borrowed
+    // when `keep` is nonzero (read in place, never freed or written by the
+    // stream), else copied. Returns 0, with the stream empty, when the bytes
+    // are not a whole frame within `size`. A null buffer leaves the stream
+    // as it was.
+    BOOL Attach(const uint8_t* buffer, uint32_t size, BOOL keep);
+
+    BOOL IsValid() const { return m_bValid; }
+
+    // End of the payload: the limit of every read.
+    uint32_t FrameEnd() const { return KS_FRAME_HEAD_SIZE + m_nLength; }
+
+    // Releases the block and marks the stream failed (an allocation that
+    // could not be made while writing).
+    void Fail();
+
+    // The encoder and the decoders work on these directly.
+    uint8_t* m_pBuffer;
+    BOOL m_bAttached;
+    uint32_t m_nLength;
+    uint32_t m_nCapacity;
+    uint32_t m_nPosition;
+    BOOL m_bValid;
+    // Set by a failed allocation while writing; cleared by Release and Attach.
+    BOOL m_bFailed;
+    // End of the innermost record being read (0: none); the record decoder
+    // keeps nested records inside their parent with it.
+    uint32_t m_nRecordEnd;
+
+private:
+    void Drop();
+    BOOL Start(uint32_t n);
+};

@@ -1,0 +1,49 @@
+// Basic types and wire constants shared by the messenger kit.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+// The kit's 32-bit boolean: nonzero is true. The same type as the Windows
+// BOOL, so the two declarations agree when both are seen.
+typedef int BOOL;
+
+static_assert(std::endian::native == std::endian::little,
+              "the kit stores its little-endian wire form directly");
+
+// Frame of the stream exchanged with the platform library.
+constexpr uint32_t KS_FRAME_MAGIC = 0x001FCA34;
+constexpr uint32_t KS_FRAME_TRAILER = 0x008A119E;
+constexpr uint32_t KS_FRAME_HEAD_SIZE = 8;
+constexpr uint32_t KS_FRAME_OVERHEAD = 12; // head and trailer
+constexpr uint32_t KS_STREAM_INITIAL = 1024;
+constexpr uint32_t KS_STREAM_BLOCK = 0x1000;
+
+// Two-bit tags of the compact count form.
+constexpr uint8_t KS_COUNT_1BYTE = 0;
+constexpr uint8_t KS_COUNT_2BYTE = 1;
+constexpr uint8_t KS_COUNT_4BYTE = 2;
+constexpr uint8_t KS_COUNT_5BYTE = 3;
+
+// Object tags of the base classes and the record formats.
+constexpr uint16_t KS_TAG_FUNC = 0x666F;
+constexpr uint16_t KS_TAG_EVENT = 0x656F;
+constexpr uint8_t KS_FORMAT_INLINE = 1;
+constexpr uint8_t KS_FORMAT_NESTED = 2;
+
+// The record header word: tag, version byte, format byte.
+constexpr uint32_t KSHeaderWord(uint16_t tag, uint8_t version, uint8_t format) {
+    return (static_cast<uint32_t>(tag) << 16) | (static_cast<uint32_t>(version) << 8) | format;
+}
+
+// The date-time group: eight u16 words in the order of the Windows SYSTEMTIME.
+struct KSDateTime {
+    uint16_t wYear;
+    uint16_t wMonth;
+    uint16_t wDayOfWeek;
+    uint16_t wDay;
+    uint16_t wHour;
+    uint16_t wMinute;
+    uint16_t wSecond;
+    uint16_t wMilliseconds;
+};
