@@ -49,15 +49,32 @@ class DriverError(AssertionError):
     pass
 
 
+def start_display():
+    """A private X server (Xvfb): scenarios running side by side must not share
+    the screen, the pointer or the focus. Returns the process and its display."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    if not number:
+        server.kill()
+        raise RuntimeError("Xvfb did not start")
+    return server, ":" + number
+
+
 class Scenario:
-    """A Wine prefix of its own; use as a context manager."""
+    """A Wine prefix and an X display of its own; use as a context manager."""
 
     def __init__(self, name):
         self.name = name
         self.prefix = os.path.join(E2E_DIR, "run", name)
         self.env = wine_env(self.prefix)
+        self.display = None
 
     def __enter__(self):
+        self.display, self.env["DISPLAY"] = start_display()
         shutil.rmtree(self.prefix, ignore_errors=True)
         os.makedirs(os.path.dirname(self.prefix), exist_ok=True)
         subprocess.run(["cp", "-al", TEMPLATE, self.prefix], check=True)
@@ -73,6 +90,8 @@ class Scenario:
     def __exit__(self, *exc):
         subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL, check=False)
         subprocess.run(["wineserver", "-w"], env=self.env, stderr=subprocess.DEVNULL, check=False)
+        self.display.terminate()
+        self.display.wait()
         if exc[0] is None:
             shutil.rmtree(self.prefix, ignore_errors=True)
         return False
