@@ -141,8 +141,8 @@ def main_window_links(s):
     s.install_launcher()
     # The shell opens http addresses with a recorder of its own.
     os.makedirs(s.host_path(r"C:\tools"), exist_ok=True)
-    shutil.copy2(os.environ["IV_DRIVER"], s.host_path(r"C:\tools\ivdriver.exe"))
-    command = r"C:\tools\ivdriver.exe record C:\links.txt %1"
+    shutil.copy2(os.environ["IV_RECORDER"], s.host_path(r"C:\tools\ivrecord.exe"))
+    command = r"C:\tools\ivrecord.exe C:\links.txt %1"
     key = r"HKLM\Software\Classes\http\shell\open\command"
     out = s.drive(f'regset "{key}" "" "{command}"\n' + launch() + f'regget "{key}" ""\n'
                   "click 50 466\nlines C:\\links.txt 1 timeout=30000\n"

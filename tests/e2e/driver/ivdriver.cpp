@@ -38,8 +38,6 @@
 //   sleep MS                          waits
 //   lines PATH COUNT [timeout=MS]     waits until the file PATH has COUNT lines; prints them
 //
-// Run as `ivdriver record FILE TEXT...` it appends TEXT and a line end to
-// FILE and exits: a stand-in for the programs that the shell starts.
 // clang-format on
 //
 // Blanks inside double quotes do not split a token (title="Iron Vale");
@@ -663,16 +661,7 @@ bool Run(const std::string& line) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc >= 3 && std::strcmp(argv[1], "record") == 0) {
-        FILE* file = std::fopen(argv[2], "a");
-        if (file == nullptr)
-            return 1;
-        for (int i = 3; i < argc; ++i)
-            std::fprintf(file, i > 3 ? " %s" : "%s", argv[i]);
-        std::fprintf(file, "\n");
-        return std::fclose(file) == 0 ? 0 : 1;
-    }
+int main() {
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r')
