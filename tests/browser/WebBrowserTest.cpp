@@ -112,7 +112,7 @@ TEST_F(WebBrowserTest, DynamicCreation) {
     delete made;
 }
 
-TEST_F(WebBrowserTest, WithoutHostingNoControlIsCreated) {
+TEST_F(WebBrowserTest, ControlWithoutServerGivesNoWindow) {
     // A class id that no server provides.
     ParentWindow parent;
     CWnd wnd;
