@@ -22,7 +22,11 @@
 #include "tests/kit/PatternClasses.h"
 #include "tests/kit/TestRecords.h"
 
+#include "Upgrader/kit/model/KSFriendRecords.h"
+#include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
+#include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +156,53 @@ const Maker kClasses[] = {
     Make<kittest::PlainEvent>,
     Make<kittest::GatedItem>,
     Make<kittest::TwoLists>,
+    // user, friend-list, character and lookup records
+    Make<CKSAvatarItemInfo>,
+    Make<CKSAvatarFullInfo>,
+    Make<CKSDefaultUserInfo>,
+    Make<CKSRealUserInfo>,
+    Make<CKSSelfUserInfo>,
+    Make<CKSRealFriendInfo>,
+    Make<CKSFriendInfo>,
+    Make<CKSCategoryInfo>,
+    Make<CKSCateFriendInfo>,
+    Make<CKSFriendList>,
+    Make<CKSVirtualUserInfo>,
+    Make<CKSVirtualFriendInfo>,
+    Make<CKSCharacter>,
+    Make<CKSRejectedUser>,
+    Make<CKSFindUserRequestInfo>,
+    Make<CKSFindUserInfo>,
+    Make<CKSRequestNewFriendData>,
+    // guild records
+    Make<CKSGuildInfoEx>,
+    Make<CKSGuildListExInfo>,
+    Make<CKSGuildMemberInfo>,
+    Make<CKSGuildMemberLevelInfo>,
+    Make<CKSGuildOnlineInfo>,
+    Make<CKSGuildOnlineInfoEx>,
+    // my-information, lookup, virtual-user and character requests
+    Make<CKSGetMyInfoFunc>,
+    Make<CKSChangeMyInfoFunc>,
+    Make<CKSChangeNicknameFunc>,
+    Make<CKSChangeMetaDataFunc>,
+    Make<CKSChangeMyLevelFunc>,
+    Make<CKSChangeMyPositionFunc>,
+    Make<CKSGetUserInfoFunc>,
+    Make<CKSFindUserFunc>,
+    Make<CKSGetFindUserResultFunc>,
+    Make<CKSLoginVirtualFunc>,
+    Make<CKSLogoutVirtualFunc>,
+    Make<CKSGetMyVirtualUserListFunc>,
+    Make<CKSRemoveMyVirtualUserFunc>,
+    Make<CKSCharacterLoginFunc>,
+    Make<CKSCharacterLogoutFunc>,
+    Make<CKSCharacterRemoveFunc>,
+    Make<CKSCharacterChangeNameFunc>,
+    Make<CKSCharacterLogin64Func>,
+    Make<CKSCharacterLogout64Func>,
+    Make<CKSCharacterRemove64Func>,
+    Make<CKSCharacterChangeName64Func>,
 };
 
 std::unique_ptr<CKSSerializable> MakeClass(uint8_t index, bool requestSide) {
