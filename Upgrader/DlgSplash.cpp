@@ -2,14 +2,26 @@
 
 #include "Upgrader/UpgradeApp.h"
 #include "Upgrader/WebSite.h"
+#include "Upgrader/kit/core/KSLauncherCalls.h"
 #include "Upgrader/res/resource.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 bool g_bVersionCheckStarted = false;
 
 namespace {
+
+bool IsAuthMessage(UINT message) {
+    return message == WM_AUTH_FRAME || message == WM_AUTH_DISCONNECTED || message == WM_AUTH_INFO ||
+           message == WM_AUTH_TRACE || message == WM_AUTH_ERROR || message == WM_AUTH_SEND_ERROR;
+}
+
+// The heap block that came with a posted WM_AUTH_* message.
+void FreeAuthBlock(LPARAM block) {
+    delete[] reinterpret_cast<char*>(block);
+}
 
 void DeleteMatchingFiles(const char* pattern) {
     WIN32_FIND_DATAA found;
@@ -79,6 +91,19 @@ LRESULT CDlgSplash::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnPaint();
         return 0;
     }
+    // Posted messages that reach the window itself came through another
+    // loop (a message box's): their blocks are freed, nothing more.
+    if (IsAuthMessage(message)) {
+        FreeAuthBlock(lParam);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        // Posts still queued for the window would go with it, blocks and all.
+        MSG pending;
+        while (::PeekMessageA(&pending, m_hWnd, WM_AUTH_FRAME, WM_AUTH_SEND_ERROR, PM_REMOVE))
+            if (IsAuthMessage(pending.message))
+                FreeAuthBlock(pending.lParam);
+    }
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
@@ -112,6 +137,20 @@ BOOL CDlgSplash::PreTranslateMessage(MSG* pMsg) {
         }
         return TRUE;
     }
+    if (pMsg->message == WM_AUTH_FRAME) {
+        CMsge msg;
+        msg.ReadFrame(reinterpret_cast<const void*>(pMsg->lParam), static_cast<size_t>(pMsg->wParam));
+        FreeAuthBlock(pMsg->lParam);
+        if (msg.GetCode() == AUTH_VERSION_CHECK_REPLY)
+            OnVersionCheckReply(msg);
+        return TRUE;
+    }
+    // A disconnection before the reply leaves the splash waiting; the texts
+    // of the other posts are not shown.
+    if (IsAuthMessage(pMsg->message)) {
+        FreeAuthBlock(pMsg->lParam);
+        return TRUE;
+    }
     return FALSE;
 }
 
@@ -128,7 +167,39 @@ void CDlgSplash::StartVersionCheck() {
     theApp.m_strClientVersion = kDefaultClientVersion;
     ReadConnectionSettings(ip, &port, version);
 
-    EndDialog(IDOK);
+    m_authServer.Initialize(m_hWnd);
+    m_authServer.SetAddress(ip, port);
+    const int32_t result = m_authServer.Connect();
+    if (result < 0) {
+        ShowConnectFailure(result, m_authServer.m_nLastError);
+        m_authServer.Stop();
+        EndDialog(IDCANCEL);
+        return;
+    }
+    m_authServer.Start();
+    m_authServer.SendVersionCheck(ToWideString(version, 0).c_str());
+}
+
+void CDlgSplash::OnVersionCheckReply(CMsge& msg) {
+    VersionCheckReply reply;
+    if (!ReadVersionCheckReply(msg, &reply))
+        return;
+    if (reply.nAllow != 0) {
+        theApp.m_strAuthServerIP = ToAnsiString(reply.authIP.c_str(), 0).c_str();
+        theApp.m_nAuthServerPort = reply.nAuthPort;
+        EndDialog(IDOK);
+        return;
+    }
+    if (reply.nErrorCode == ERROR_USER_LIMIT) {
+        MessageBox("ERROR CODE : ERROR_USER_LIMIT");
+        EndDialog(IDCANCEL);
+        return;
+    }
+    const std::string patchArg = ToAnsiString(reply.patchArg.c_str(), 0);
+    if (ExecuteHGXPatcher(kGamePlatformCode, patchArg.c_str(), theApp.m_strRootPath, ::GetCommandLineA(), 1,
+                          0, 0, nullptr, 0) == 0)
+        MessageBox("Could not find HGX Module", "Error", MB_ICONERROR);
+    EndDialog(IDCANCEL);
 }
 
 void CDlgSplash::ShowConnectFailure(int result, int error) {

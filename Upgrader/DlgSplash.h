@@ -4,7 +4,10 @@
 
 #include "framework/Framework.h"
 
+#include "Upgrader/auth/AuthServer.h"
+
 #include <cstddef>
+#include <cstdint>
 
 // The version check runs once per process.
 extern bool g_bVersionCheckStarted;
@@ -16,6 +19,9 @@ inline constexpr char kDefaultServerIP[] = "127.0.0.1";
 inline constexpr int kDefaultServerPort = 10001;
 inline constexpr char kDefaultClientVersion[] = "VER_BR_1001.99";
 
+// The code that names Iron Vale to the platform's game manager.
+inline constexpr uint32_t kGamePlatformCode = 0x00000131;
+
 class CDlgSplash : public CDialog {
 public:
     enum { IDD = 193 };
@@ -26,9 +32,13 @@ public:
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // Deletes the left-over files, reads the connection settings and starts
-    // the version check.
+    // Deletes the left-over files, reads the connection settings, connects
+    // and sends the version check.
     void StartVersionCheck();
+    // Acts on a received version-check reply: accepted, refused for the user
+    // limit, or patching handed to the game manager. A reply too short for
+    // its fixed fields is ignored.
+    void OnVersionCheckReply(CMsge& msg);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -41,6 +51,7 @@ private:
 
     CBitmap m_bmpBackground;
     BITMAP m_bmInfo{};
+    CAuthServer m_authServer;
 };
 
 // Deletes the left-over files of earlier runs from the current directory.

@@ -2,6 +2,8 @@
 
 #include "Upgrader/DlgSplash.h"
 #include "Upgrader/UpgradeDlg.h"
+#include "Upgrader/kit/core/KSClientState.h"
+#include "Upgrader/kit/core/KSLauncherCalls.h"
 #include "Upgrader/res/resource.h"
 
 #include <cstdio>
@@ -142,6 +144,16 @@ BOOL CUpgradeApp::InitInstance() {
     }
     AuthorizeInFirewall(m_strExecutablePath);
     AuthorizeInFirewall(m_strEnginePath);
+
+    CKSClientState* client = CKSClientState::GetInstance();
+    if (client == nullptr || client->SetPatchOption(0) == 0 || client->SetLocaleAndRegion(1024, 900) == 0) {
+        ShowStartupError("Error to Initialize HGX");
+        return FALSE;
+    }
+    if (IsHGXInstalled() == 0) {
+        ShowStartupError("Error to find HGX Module");
+        return FALSE;
+    }
 
     if (!AfxSocketInit()) {
         AfxMessageBox(IDS_SOCKETS_INIT_FAILED, MB_OK);

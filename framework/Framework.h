@@ -3,6 +3,7 @@
 
 #include "framework/App.h"
 #include "framework/ControlHost.h"
+#include "framework/Controls.h"
 #include "framework/Dialog.h"
 #include "framework/Gdi.h"
 #include "framework/Strings.h"

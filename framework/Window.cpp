@@ -68,7 +68,9 @@ LRESULT CALLBACK CWnd::StaticWndProc(HWND hWnd, UINT message, WPARAM wParam, LPA
         return ::DefWindowProcA(hWnd, message, wParam, lParam);
     CurrentMessage saved = g_current;
     g_current = {message, wParam, lParam};
-    LRESULT result = wnd->WindowProc(message, wParam, lParam);
+    LRESULT result = 0;
+    if (!ReflectChildNotify(message, wParam, lParam, &result))
+        result = wnd->WindowProc(message, wParam, lParam);
     g_current = saved;
     if (message == WM_NCDESTROY)
         wnd->Detach();
@@ -87,6 +89,36 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::Default() {
     return DefWindowProc(g_current.message, g_current.wParam, g_current.lParam);
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
+    return FALSE;
+}
+
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    HWND child = nullptr;
+    switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        child = reinterpret_cast<HWND>(lParam);
+        break;
+    case WM_NOTIFY:
+        child = lParam ? reinterpret_cast<const NMHDR*>(lParam)->hwndFrom : nullptr;
+        break;
+    case WM_DRAWITEM: {
+        auto item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        child = item != nullptr && item->CtlType != ODT_MENU ? item->hwndItem : nullptr;
+        break;
+    }
+    default:
+        return FALSE;
+    }
+    CWnd* wnd = child ? FromHandlePermanent(child) : nullptr;
+    return wnd != nullptr && wnd->OnChildNotify(message, wParam, lParam, pResult);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) {

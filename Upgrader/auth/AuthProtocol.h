@@ -42,3 +42,5 @@ static_assert(offsetof(VERSION_CHECK_REPLY, nErrorCode) == 12);
 static_assert(offsetof(VERSION_CHECK_REPLY, chPatchArg) == 16);
 static_assert(offsetof(VERSION_CHECK_REPLY, nAuthPort) == 536);
 static_assert(offsetof(VERSION_CHECK_REPLY, chAuthIP) == 540);
+// The reply's fixed fields end where the IP text starts.
+constexpr size_t VERSION_CHECK_REPLY_FIXED = offsetof(VERSION_CHECK_REPLY, chAuthIP);

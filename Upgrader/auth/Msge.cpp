@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -270,4 +271,36 @@ bool MakeLoginMessage(CMsge& msg, const char16_t* userId, const char16_t* passwo
     msg.AddIntField(u"nAuthType", 1);
     msg.AddIntField(u"nUserNum", 2735);
     return msg.BuildNamedFrame();
+}
+
+namespace {
+
+// The UTF-16LE text at `p`: up to its terminator or `units`, whichever is first.
+std::u16string ReadText(const uint8_t* p, size_t units) {
+    std::u16string text;
+    for (size_t i = 0; i < units; ++i) {
+        const char16_t unit = static_cast<char16_t>(p[2 * i] | p[2 * i + 1] << 8);
+        if (unit == 0)
+            break;
+        text.push_back(unit);
+    }
+    return text;
+}
+
+} // namespace
+
+bool ReadVersionCheckReply(const CMsge& msg, VersionCheckReply* reply) {
+    if (msg.GetCode() != AUTH_VERSION_CHECK_REPLY || msg.GetLength() < 0)
+        return false;
+    const size_t length = static_cast<size_t>(msg.GetLength());
+    if (length < VERSION_CHECK_REPLY_FIXED)
+        return false;
+    const uint8_t* payload = msg.GetBuffer();
+    reply->nAllow = GetLE32(payload + offsetof(VERSION_CHECK_REPLY, nAllow));
+    reply->nErrorCode = GetLE32(payload + offsetof(VERSION_CHECK_REPLY, nErrorCode));
+    reply->patchArg = ReadText(payload + offsetof(VERSION_CHECK_REPLY, chPatchArg),
+                               sizeof(VERSION_CHECK_REPLY::chPatchArg) / sizeof(char16_t));
+    reply->nAuthPort = GetLE32(payload + offsetof(VERSION_CHECK_REPLY, nAuthPort));
+    reply->authIP = ReadText(payload + VERSION_CHECK_REPLY_FIXED, (length - VERSION_CHECK_REPLY_FIXED) / 2);
+    return true;
 }

@@ -104,3 +104,18 @@ private:
 bool MakeVersionCheck(CMsge& msg, const char16_t* version);
 // The login request's message with its named fields, built.
 bool MakeLoginMessage(CMsge& msg, const char16_t* userId, const char16_t* password);
+
+// The version-check reply's fields as the client uses them.
+struct VersionCheckReply {
+    int32_t nAllow = 0;
+    int32_t nErrorCode = 0;
+    std::u16string patchArg;
+    int32_t nAuthPort = 0;
+    std::u16string authIP;
+};
+
+// Reads the reply from a message filled by ReadFrame. False for another code
+// or a payload too short for the fixed fields (all before the IP text). Each
+// text ends at its terminator, at the end of its field (the patch text) or
+// at the end of the payload, whichever comes first.
+bool ReadVersionCheckReply(const CMsge& msg, VersionCheckReply* reply);

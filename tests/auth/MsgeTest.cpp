@@ -242,6 +242,82 @@ TEST(ReadFrame, CopiesNoMoreThanTheFrameOrTheBufferHolds) {
     }
 }
 
+// A version-check reply payload: allow, error, patch text, port and the IP
+// text after them (the texts as given, terminators included or not).
+Bytes ReplyPayload(int32_t allow, int32_t error, const std::u16string& patch, int32_t port,
+                   const std::u16string& ip) {
+    Bytes out(8, 0);
+    Put32(out, allow);
+    Put32(out, error);
+    PutText(out, patch);
+    out.resize(VERSION_CHECK_REPLY_FIXED - 4, 0);
+    Put32(out, port);
+    PutText(out, ip);
+    return out;
+}
+
+TEST(VersionCheckReply, ReadOnlyWithinThePayload) {
+    const std::u16string fullPatch(260, u'p');
+    struct Case {
+        const char* what;
+        Bytes frame;
+        bool result;
+        VersionCheckReply expected;
+    };
+    const Bytes accept = ReplyPayload(1, 0, u"", 9000, std::u16string(u"10.0.0.7") + u'\0');
+    const Bytes patch = ReplyPayload(0, 3, std::u16string(u"-patch now") + u'\0', 0, u"");
+    const Bytes unterminated = ReplyPayload(0, 0, fullPatch, 0x00410041, u"1.2.3.4");
+    const auto cut = [](Bytes payload, size_t length) {
+        payload.resize(length, 0);
+        return payload;
+    };
+    const Case cases[] = {
+        {"acceptance",
+         Frame(AUTH_VERSION_CHECK_REPLY, int32_t(accept.size()), accept),
+         true,
+         {1, 0, u"", 9000, u"10.0.0.7"}},
+        {"patch text",
+         Frame(AUTH_VERSION_CHECK_REPLY, int32_t(patch.size()), patch),
+         true,
+         {0, 3, u"-patch now", 0, u""}},
+        // Texts without terminators end with their field and with the payload.
+        {"unterminated texts",
+         Frame(AUTH_VERSION_CHECK_REPLY, int32_t(unterminated.size()), unterminated),
+         true,
+         {0, 0, fullPatch, 0x00410041, u"1.2.3.4"}},
+        {"IP text cut by the length",
+         Frame(AUTH_VERSION_CHECK_REPLY, 546, unterminated),
+         true,
+         {0, 0, fullPatch, 0x00410041, u"1.2"}},
+        {"odd length",
+         Frame(AUTH_VERSION_CHECK_REPLY, 545, unterminated),
+         true,
+         {0, 0, fullPatch, 0x00410041, u"1."}},
+        {"fixed fields only",
+         Frame(AUTH_VERSION_CHECK_REPLY, 540, cut(patch, 540)),
+         true,
+         {0, 3, u"-patch now", 0, u""}},
+        // Too short for the fixed fields: not a reply at all.
+        {"one byte short", Frame(AUTH_VERSION_CHECK_REPLY, 539, cut(accept, 539)), false, {}},
+        {"header only", Frame(AUTH_VERSION_CHECK_REPLY, 16, cut(accept, 16)), false, {}},
+        {"length past the bytes given", Frame(AUTH_VERSION_CHECK_REPLY, 600, cut(accept, 100)), false, {}},
+        {"another code", Frame(AUTH_VERSION_CHECK_REPLY + 1, int32_t(accept.size()), accept), false, {}},
+    };
+    for (const Case& c : cases) {
+        CMsge msg;
+        msg.ReadFrame(c.frame.data(), c.frame.size());
+        VersionCheckReply reply;
+        ASSERT_EQ(ReadVersionCheckReply(msg, &reply), c.result) << c.what;
+        if (!c.result)
+            continue;
+        EXPECT_EQ(reply.nAllow, c.expected.nAllow) << c.what;
+        EXPECT_EQ(reply.nErrorCode, c.expected.nErrorCode) << c.what;
+        EXPECT_EQ(reply.patchArg, c.expected.patchArg) << c.what;
+        EXPECT_EQ(reply.nAuthPort, c.expected.nAuthPort) << c.what;
+        EXPECT_EQ(reply.authIP, c.expected.authIP) << c.what;
+    }
+}
+
 TEST(FrameChecks, CompleteAndInProtocol) {
     struct Case {
         Bytes bytes;

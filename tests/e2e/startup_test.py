@@ -4,7 +4,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import ALREADY_RUNNING, FIREWALL_LISTS, INSTALL_KEY, MAIN_TITLE, run_scenarios  # noqa: E402
+from harness import (ALREADY_RUNNING, DEFAULT_PORT, DEFAULT_VERSION, FIREWALL_LISTS, INSTALL_KEY,  # noqa: E402
+                     MAIN_TITLE, run_scenarios)
 
 
 def q(text):
@@ -20,7 +21,8 @@ def main_window(label):
 
 
 def close_main_window(label):
-    return main_window(label) + f"close\nexit {label}\n"
+    # The window ignores the close command: Quit, confirmed.
+    return main_window(label) + f"press 1044\nmsgbox {label}\npress Yes\nexit {label}\n"
 
 
 def refused(label):
@@ -51,7 +53,7 @@ def second_launcher_refused(s):
 
 def mutex_disabled(s):
     exe = s.install_launcher()
-    s.write(r"C:\IronVale\Connect.cfg", "[MutexSetup]\nMutexEnable=0\n")
+    s.write_settings(r"C:\IronVale", "[MutexSetup]\nMutexEnable=0\n")
     s.drive(r"mutex Global\IVL_GAME" + "\n" + r"mutex Global\IVL_LAUNCHER" + "\n" +
             start("first", r"C:\IronVale", exe) + main_window("first") +
             start("second", r"C:\IronVale", exe) + main_window("second") +
@@ -113,6 +115,7 @@ def leftover_files(s):
     for name in deleted + kept:
         s.write("C:\\Work\\" + name, "x")
     s.write(r"C:\IronVale\old.log", "x")  # not in the current directory
+    s.write_settings(r"C:\Work")
     s.drive(start("launcher", r"C:\Work", exe) + close_main_window("launcher"))
     assert [n for n in deleted if s.exists("C:\\Work\\" + n)] == []
     assert [n for n in kept if not s.exists("C:\\Work\\" + n)] == []
@@ -122,13 +125,16 @@ def leftover_files(s):
 def long_current_directory(s):
     # Too long for a 260-byte settings path with "\Connect.cfg" after it: the
     # settings cannot be read there (the profile functions take no longer
-    # paths), so the defaults apply; the launcher goes on as usual.
+    # paths), so the defaults apply (the default server among them); the
+    # launcher goes on as usual.
     exe = s.install_launcher()
+    s.start_peer(port=DEFAULT_PORT)
     folder = "C:\\" + "d" * 120 + "\\" + "e" * 130
     assert len(folder) > 247
     s.write(folder + r"\old.log", "x")
     s.drive(start("launcher", folder, exe) + close_main_window("launcher"))
     assert not s.exists(folder + r"\old.log")
+    assert s.peer_versions() == [DEFAULT_VERSION]
 
 
 if __name__ == "__main__":

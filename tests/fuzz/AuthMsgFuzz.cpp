@@ -33,10 +33,15 @@ void MessageLayer(const uint8_t* data, size_t size) {
     int32_t remaining = -1;
     if (msg.ReadFrame(data, size, &remaining)) {
         Require(remaining == 0);
-        // The reply's texts, read as the splash reads them, end inside the buffer.
-        const auto* reply = reinterpret_cast<const VERSION_CHECK_REPLY*>(msg.GetBuffer());
-        ToAnsiString(reply->chPatchArg, 0);
-        ToAnsiString(reply->chAuthIP, 0);
+        // The reply, read as the splash reads it, stays inside the payload.
+        VersionCheckReply reply;
+        if (ReadVersionCheckReply(msg, &reply)) {
+            Require(msg.GetLength() >= static_cast<int32_t>(VERSION_CHECK_REPLY_FIXED));
+            Require(reply.patchArg.size() <= 260);
+            Require(reply.authIP.size() <= (msg.GetLength() - VERSION_CHECK_REPLY_FIXED) / 2);
+            ToAnsiString(reply.patchArg.c_str(), 0);
+            ToAnsiString(reply.authIP.c_str(), 0);
+        }
         for (size_t i = CMsge::kFrameBytes - AUTH_FRAME_HEADER; i < CMsge::kFrameBytes; ++i)
             Require(msg.GetBuffer()[i] == 0);
     }

@@ -22,7 +22,16 @@
 #include "tests/kit/PatternClasses.h"
 #include "tests/kit/TestRecords.h"
 
+#include "Upgrader/kit/model/KSFriendEvents.h"
+#include "Upgrader/kit/model/KSFriendFuncs.h"
+#include "Upgrader/kit/model/KSFriendRecords.h"
+#include "Upgrader/kit/model/KSGameLogFuncs.h"
+#include "Upgrader/kit/model/KSGameRecords.h"
+#include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
+#include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +161,115 @@ const Maker kClasses[] = {
     Make<kittest::PlainEvent>,
     Make<kittest::GatedItem>,
     Make<kittest::TwoLists>,
+    // user, friend-list, character and lookup records
+    Make<CKSAvatarItemInfo>,
+    Make<CKSAvatarFullInfo>,
+    Make<CKSDefaultUserInfo>,
+    Make<CKSRealUserInfo>,
+    Make<CKSSelfUserInfo>,
+    Make<CKSRealFriendInfo>,
+    Make<CKSFriendInfo>,
+    Make<CKSCategoryInfo>,
+    Make<CKSCateFriendInfo>,
+    Make<CKSFriendList>,
+    Make<CKSVirtualUserInfo>,
+    Make<CKSVirtualFriendInfo>,
+    Make<CKSCharacter>,
+    Make<CKSRejectedUser>,
+    Make<CKSFindUserRequestInfo>,
+    Make<CKSFindUserInfo>,
+    Make<CKSRequestNewFriendData>,
+    // guild records
+    Make<CKSGuildInfoEx>,
+    Make<CKSGuildListExInfo>,
+    Make<CKSGuildMemberInfo>,
+    Make<CKSGuildMemberLevelInfo>,
+    Make<CKSGuildOnlineInfo>,
+    Make<CKSGuildOnlineInfoEx>,
+    // my-information, lookup, virtual-user and character requests
+    Make<CKSGetMyInfoFunc>,
+    Make<CKSChangeMyInfoFunc>,
+    Make<CKSChangeNicknameFunc>,
+    Make<CKSChangeMetaDataFunc>,
+    Make<CKSChangeMyLevelFunc>,
+    Make<CKSChangeMyPositionFunc>,
+    Make<CKSGetUserInfoFunc>,
+    Make<CKSFindUserFunc>,
+    Make<CKSGetFindUserResultFunc>,
+    Make<CKSLoginVirtualFunc>,
+    Make<CKSLogoutVirtualFunc>,
+    Make<CKSGetMyVirtualUserListFunc>,
+    Make<CKSRemoveMyVirtualUserFunc>,
+    Make<CKSCharacterLoginFunc>,
+    Make<CKSCharacterLogoutFunc>,
+    Make<CKSCharacterRemoveFunc>,
+    Make<CKSCharacterChangeNameFunc>,
+    Make<CKSCharacterLogin64Func>,
+    Make<CKSCharacterLogout64Func>,
+    Make<CKSCharacterRemove64Func>,
+    Make<CKSCharacterChangeName64Func>,
+    // game records
+    Make<CKSGameCode>,
+    Make<CKSGameServerCode>,
+    Make<CKSMyGameInfo>,
+    Make<CKSGameInfo>,
+    Make<CKSGameListData>,
+    // platform service requests
+    Make<CKSExecutePatcherFunc>,
+    Make<CKSExecuteLauncherFunc>,
+    Make<CKSExecuteCommonFunc>,
+    Make<CKSExecuteHGXLauncherFunc>,
+    Make<CKSExecuteHGXInstallerFunc>,
+    Make<CKSGetPathFunc>,
+    Make<CKSGetGameFullNameFunc>,
+    Make<CKSGetGameShortNameFunc>,
+    Make<CKSGetGameFriendTitleFunc>,
+    Make<CKSGetGameServerNameFunc>,
+    Make<CKSGetGameTokenFunc>,
+    Make<CKSGetGameListFunc>,
+    Make<CKSGetSupportGameListFunc>,
+    Make<CKSGetGameServerListFunc>,
+    Make<CKSGetUrlFunc>,
+    Make<CKSGetUrlExFunc>,
+    Make<CKSGetUserDataListFunc>,
+    // game log, Wiselog, statistics and log-report requests and event
+    Make<CKSGameLogInitializeFunc>,
+    Make<CKSGameLogFinalizeFunc>,
+    Make<CKSGameLogWriteStageLogFunc>,
+    Make<CKSGameLogWriteErrorLogFunc>,
+    Make<CKSGameLogGetSessionIDFunc>,
+    Make<CKSWriteToWiselogFunc>,
+    Make<CKSSetStatInfoFunc>,
+    Make<CKSLogReportSyncFunc>,
+    Make<CKSLogReportSyncEvent>,
+    // friend, category and rejected-user requests
+    Make<CKSGetFriendListFunc>,
+    Make<CKSGetFriendInfoFunc>,
+    Make<CKSRequestNewFriendFunc>,
+    Make<CKSConfirmNewFriendFunc>,
+    Make<CKSBlockFriendFunc>,
+    Make<CKSChangeFriendMemoFunc>,
+    Make<CKSAddFriendToCategoryFunc>,
+    Make<CKSDeleteFriendFromCategoryFunc>,
+    Make<CKSMoveFriendCategoryFunc>,
+    Make<CKSChangeFriendMemoExFunc>,
+    Make<CKSAddCategoryFunc>,
+    Make<CKSDeleteCategoryFunc>,
+    Make<CKSChangeCategoryNameFunc>,
+    Make<CKSChangeCategoryPropertyFunc>,
+    Make<CKSChangeCategoryAllowTypeFunc>,
+    Make<CKSGetRejectedUserListFunc>,
+    Make<CKSAppendRejectedUserFunc>,
+    Make<CKSRemoveRejectedUserFunc>,
+    // friend and user events
+    Make<CKSRequestNewFriendEvent>,
+    Make<CKSFindUserReplyEvent>,
+    Make<CKSInviteVirtualUserEvent>,
+    Make<CKSUserInfoEvent>,
+    Make<CKSRealFriendInfoChangedEvent>,
+    Make<CKSVirtualFriendInfoChangedEvent>,
+    Make<CKSFriendInfoChangedEvent>,
+    Make<CKSRejectedUserListChangedEvent>,
 };
 
 std::unique_ptr<CKSSerializable> MakeClass(uint8_t index, bool requestSide) {

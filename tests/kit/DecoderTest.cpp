@@ -341,14 +341,18 @@ TEST(KitDecoder, ListStopsAtTheFirstBadElement) {
 // Scratch blocks that cannot be had are failed reads that keep the position
 // in step with the wire.
 TEST(KitDecoder, ScratchThatCannotBeHad) {
-    AttachedStream a(Record(kTag, FromHex("0c 61 00 62 00 63 00 05 00 00 00")));
+    // 100 units: longer than the decoder's own buffer for short texts.
+    Bytes text = FromHex("91 01");
+    for (int i = 0; i < 100; ++i)
+        text.insert(text.end(), {'a', 0});
+    AttachedStream a(Record(kTag, Concat({text, Dword(5)})));
     CKSSerializableDecoder dec(&a.stream, kTag);
     ksplat::FailNextAllocations(1);
     EXPECT_EQ(Wide(dec.ReadWideString()), u"");
     ksplat::FailNextAllocations(0);
     EXPECT_EQ(dec.ReadDword(), 5u);
 
-    AttachedStream b(FromHex("0c 61 00 62 00 63 00 05"));
+    AttachedStream b(Concat({text, {5}}));
     CKSSimpleStreamDecoder simple(&b.stream);
     ksplat::FailNextAllocations(1);
     EXPECT_EQ(simple.ReadString(), nullptr);

@@ -101,7 +101,7 @@ TEST(KitEncoder, NoStreamOrNoValidStream) {
 }
 
 TEST(KitEncoder, StringWhoseTemporaryCannotBeHadFailsTheStream) {
-    std::string text(1000, 'y'); // long enough to need a heap temporary
+    std::string text(1000, '\xC0'); // not ASCII, and long enough to need a heap temporary
     CKSSimpleStream s;
     CKSSimpleStreamEncoder enc(&s);
     enc.WriteDword(1);

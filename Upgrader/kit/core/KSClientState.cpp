@@ -2,12 +2,17 @@
 
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
+#include "Upgrader/kit/model/KSMyInfoFuncs.h"
 
 #include <new>
 
 namespace {
 CKSClientState* g_pClientState = nullptr;
 } // namespace
+
+// Here rather than beside its class so that it is linked, and so constructed
+// at start-up, in every program that uses the kit.
+CKSCharacter g_KSCharacter;
 
 CKSClientState* CKSClientState::GetInstance() {
     if (g_pClientState == nullptr) {
@@ -34,4 +39,73 @@ int CKSClientState::SetLocaleAndRegion(int locale, int region) {
         return 0;
     CKSSetLocaleFunc request(static_cast<uint32_t>(locale), static_cast<uint32_t>(region));
     return static_cast<int>(caller->Call(&request));
+}
+
+int CKSClientState::SetLocale(int locale) {
+    CKSFuncCaller* caller = CKSFuncCaller::GetInstance();
+    if (caller == nullptr || caller->SetLocale(locale) == 0)
+        return 0;
+    CKSSetLocaleFunc request(static_cast<uint32_t>(locale), 0);
+    return static_cast<int>(caller->Call(&request));
+}
+
+CKSRealUserInfo CKSClientState::GetMyInfo() {
+    CKSGetMyInfoFunc request;
+    const uint32_t result = KSCallRequest(request);
+    CKSAutoLock lock(&m_cs);
+    if (result != 0)
+        m_myInfo = request.m_myInfo;
+    return m_myInfo;
+}
+
+void CKSClientState::ResetMyInfo() {
+    CKSAutoLock lock(&m_cs);
+    m_myInfo = CKSRealUserInfo();
+    m_guildOnlineList.clear();
+}
+
+void CKSClientState::ClearGuildOnlineList() {
+    CKSAutoLock lock(&m_cs);
+    m_guildOnlineList.clear();
+}
+
+void CKSClientState::UpdateGuildOnlineInfo(const CKSGuildOnlineInfoEx& info) {
+    CKSAutoLock lock(&m_cs);
+    for (CKSGuildOnlineInfoEx& entry : m_guildOnlineList) {
+        if (entry.m_nGuildKey == info.m_nGuildKey) {
+            entry = info;
+            return;
+        }
+    }
+    m_guildOnlineList.push_back(info);
+}
+
+BOOL CKSClientState::FindGuildOnlineInfo(uint32_t keyLow, uint32_t keyHigh, CKSGuildOnlineInfoEx& out) {
+    CKSAutoLock lock(&m_cs);
+    for (const CKSGuildOnlineInfoEx& entry : m_guildOnlineList) {
+        if (KSKeyLow(entry.m_nGuildKey) == keyLow && KSKeyHigh(entry.m_nGuildKey) == keyHigh) {
+            out = entry;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+BOOL CKSClientState::FindGuildOnlineInfoByKey(const KSGuildKeyTriple& key, CKSGuildOnlineInfoEx& out) {
+    CKSAutoLock lock(&m_cs);
+    for (const CKSGuildOnlineInfoEx& entry : m_guildOnlineList) {
+        if (entry.GetKey() == key) {
+            out = entry;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CKSClientState::GetMyVirtualUserList(std::vector<CKSVirtualUserInfo>& out, uint32_t value) {
+    CKSGetMyVirtualUserListFunc request(value);
+    if (KSCallRequest(request) == 0)
+        return 0;
+    out = request.m_users;
+    return 1;
 }

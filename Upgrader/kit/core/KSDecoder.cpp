@@ -133,13 +133,18 @@ const char16_t* CKSSimpleStreamDecoder::WideString(const char16_t* empty) {
         return empty;
     if (count == 0)
         return kEmptyWide;
-    // The scratch is reused while it is large enough: the text handed out
-    // before is no longer valid either way.
-    if (count == UINT32_MAX || !Grow(m_pwszScratch, m_nWideUnits, count + 1))
-        return empty;
-    std::memcpy(m_pwszScratch, text, 2 * static_cast<size_t>(count));
-    m_pwszScratch[count] = 0;
-    return m_pwszScratch;
+    // Short texts go to the decoder's own small buffer, longer ones to the
+    // heap scratch, which is reused while it is large enough. The text handed
+    // out before is no longer valid either way.
+    char16_t* scratch = m_wszShort;
+    if (count >= sizeof m_wszShort / sizeof m_wszShort[0]) {
+        if (count == UINT32_MAX || !Grow(m_pwszScratch, m_nWideUnits, count + 1))
+            return empty;
+        scratch = m_pwszScratch;
+    }
+    std::memcpy(scratch, text, 2 * static_cast<size_t>(count));
+    scratch[count] = 0;
+    return scratch;
 }
 
 const char16_t* CKSSimpleStreamDecoder::ReadWideString() {
@@ -150,7 +155,17 @@ char* CKSSimpleStreamDecoder::ReadAnsiStringInto(char* buffer, uint32_t bytes) {
     const char16_t* wide = ReadWideString();
     if (wide == nullptr)
         return nullptr;
-    if (buffer != nullptr && bytes != 0)
+    if (buffer == nullptr || bytes == 0)
+        return buffer;
+    // ASCII is the same in every ANSI code page: narrowed straight in.
+    uint32_t n = 0;
+    while (n < bytes - 1 && wide[n] != 0 && wide[n] < 0x80) {
+        buffer[n] = static_cast<char>(wide[n]);
+        ++n;
+    }
+    if (n == bytes - 1 || wide[n] == 0)
+        buffer[n] = '\0';
+    else
         ksplat::Utf16ToAnsiBounded(wide, UnitsBeforeTerminator(wide), buffer, bytes);
     return buffer;
 }

@@ -92,6 +92,7 @@ protected:
 private:
     uint32_t m_nWideUnits;   // capacity of m_pwszScratch
     uint32_t m_nNarrowBytes; // capacity of m_pszScratch
+    char16_t m_wszShort[64]; // the scratch of short texts
 };
 
 // The scope of one record. Opening checks the record's tag against the

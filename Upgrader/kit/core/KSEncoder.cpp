@@ -64,9 +64,27 @@ BOOL CKSSimpleStreamEncoder::WriteWideString(const char16_t* s) {
 }
 
 BOOL CKSSimpleStreamEncoder::WriteString(const char* s) {
-    size_t bytes = s != nullptr ? std::strlen(s) : 0;
+    size_t bytes = 0;
+    bool ascii = true;
+    if (s != nullptr)
+        for (; s[bytes] != 0; ++bytes)
+            ascii = ascii && static_cast<unsigned char>(s[bytes]) < 0x80;
     if (bytes == 0)
         return WriteUnits(nullptr, 0);
+    // ASCII is the same in every ANSI code page: widened straight into the
+    // stream.
+    if (ascii && bytes <= UINT32_MAX / 2) {
+        if (!WriteCount(static_cast<uint32_t>(bytes)))
+            return 0;
+        uint8_t* at = Reserve(static_cast<uint32_t>(2 * bytes));
+        if (at == nullptr)
+            return 0;
+        for (size_t i = 0; i < bytes; ++i) {
+            at[2 * i] = static_cast<uint8_t>(s[i]);
+            at[2 * i + 1] = 0;
+        }
+        return 1;
+    }
     // Short texts convert on the stack; a long one takes a heap block, and a
     // block that cannot be had fails the stream like any other allocation.
     char16_t local[256];

@@ -34,6 +34,10 @@
 //   presenceByte                       a flag sent as one byte, and fields sent when it is nonzero
 //   trailing<C>                        C's last block, only while the object is a C itself
 //   custom                             a hand-written write and read
+//   embedded                           a plain structure's own field list, inline
+//
+// A record's version byte is always its class's depth: a copy made from an
+// object of a deeper class (a sliced copy) takes the depth of its own class.
 #pragma once
 
 #include "Upgrader/kit/core/KSFixedString.h"
@@ -408,6 +412,23 @@ template <class W, class R> constexpr Custom<W, R> custom(W write, R read) {
     return {write, read};
 }
 
+// A plain structure (not a record) held in a member, written inline by its
+// own field list S::Fields(): a group of fields that several classes share.
+template <class C, class S> struct Embedded {
+    S C::*member;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
+        S::Fields().Write(o.*member, e, s);
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
+        S::Fields().Read(o.*member, d, s);
+    }
+};
+
+template <class C, class S> constexpr Embedded<C, S> embedded(S C::*member) {
+    static_assert(!std::is_base_of_v<CKSSerializable, S>, "a nested record is kit::record");
+    return {member};
+}
+
 // ---------------------------------------------------------------- bases
 
 // A record class derived directly from the root: tag Tag, version 1.
@@ -416,6 +437,10 @@ public:
     static constexpr uint16_t kTag = Tag;
     static constexpr uint8_t kDepth = 1;
     Record() : detail::Operations<D, CKSSerializable>(Tag, 1, KS_FORMAT_INLINE) {}
+    Record(const Record& source) : detail::Operations<D, CKSSerializable>(source) {
+        this->m_byVersion = kDepth;
+    }
+    Record& operator=(const Record&) = default;
 
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         D::Fields().Write(this->Self(), e, s);
@@ -431,8 +456,11 @@ public:
 // version more; the base part goes first. D must declare its own Fields().
 template <class D, class Base> class Extends : public detail::Operations<D, Base> {
 public:
+    using BaseRecord = Base;
     static constexpr uint8_t kDepth = Base::kDepth + 1;
     Extends() { this->m_byVersion = static_cast<uint8_t>(this->m_byVersion + 1); }
+    Extends(const Extends& source) : detail::Operations<D, Base>(source) { this->m_byVersion = kDepth; }
+    Extends& operator=(const Extends&) = default;
 
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         this->Base::SerializeAsBase(e, s);

@@ -1,2 +1,11 @@
 // Every family header, compiled once on its own.
+#include "Upgrader/kit/model/KSFriendEvents.h"
+#include "Upgrader/kit/model/KSFriendFuncs.h"
+#include "Upgrader/kit/model/KSFriendRecords.h"
+#include "Upgrader/kit/model/KSGameLogFuncs.h"
+#include "Upgrader/kit/model/KSGameRecords.h"
+#include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
+#include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSUserInfo.h"

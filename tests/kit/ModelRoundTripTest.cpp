@@ -1,0 +1,114 @@
+// Every record and request class of the user, friend, my-information and
+// guild families: filled, written, read back (on both sides of a request)
+// with the reader ending exactly at the record's end, copied and assigned.
+#include "tests/kit/ModelTestUtil.h"
+
+#include "Upgrader/kit/model/KSFriendEvents.h"
+#include "Upgrader/kit/model/KSFriendFuncs.h"
+#include "Upgrader/kit/model/KSFriendRecords.h"
+#include "Upgrader/kit/model/KSGameLogFuncs.h"
+#include "Upgrader/kit/model/KSGameRecords.h"
+#include "Upgrader/kit/model/KSGuildRecords.h"
+#include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSUserInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kittest;
+
+template <class T> class ModelRoundTrip : public ::testing::Test {};
+
+using Classes = ::testing::Types<
+    // user and avatar records
+    CKSAvatarItemInfo, CKSAvatarFullInfo, CKSDefaultUserInfo, CKSRealUserInfo, CKSSelfUserInfo,
+    CKSRealFriendInfo, CKSFriendInfo,
+    // friend-list, category, character and lookup records
+    CKSCategoryInfo, CKSCateFriendInfo, CKSFriendList, CKSVirtualUserInfo, CKSVirtualFriendInfo, CKSCharacter,
+    CKSRejectedUser, CKSFindUserRequestInfo, CKSFindUserInfo, CKSRequestNewFriendData,
+    // guild records
+    CKSGuildInfoEx, CKSGuildListExInfo, CKSGuildMemberInfo, CKSGuildMemberLevelInfo, CKSGuildOnlineInfo,
+    CKSGuildOnlineInfoEx,
+    // my-information, lookup, virtual-user and character requests
+    CKSGetMyInfoFunc, CKSChangeMyInfoFunc, CKSChangeNicknameFunc, CKSChangeMetaDataFunc, CKSChangeMyLevelFunc,
+    CKSChangeMyPositionFunc, CKSGetUserInfoFunc, CKSFindUserFunc, CKSGetFindUserResultFunc,
+    CKSLoginVirtualFunc, CKSLogoutVirtualFunc, CKSGetMyVirtualUserListFunc, CKSRemoveMyVirtualUserFunc,
+    CKSCharacterLoginFunc, CKSCharacterLogoutFunc, CKSCharacterRemoveFunc, CKSCharacterChangeNameFunc,
+    CKSCharacterLogin64Func, CKSCharacterLogout64Func, CKSCharacterRemove64Func, CKSCharacterChangeName64Func,
+    // game records
+    CKSGameCode, CKSGameServerCode, CKSMyGameInfo, CKSGameInfo, CKSGameListData,
+    // platform service requests (CKSGetUserDataListFunc, half a megabyte, is
+    // round-tripped on the heap in PlatformFuncsTest)
+    CKSExecutePatcherFunc, CKSExecuteLauncherFunc, CKSExecuteCommonFunc, CKSExecuteHGXLauncherFunc,
+    CKSExecuteHGXInstallerFunc, CKSGetPathFunc, CKSGetGameFullNameFunc, CKSGetGameShortNameFunc,
+    CKSGetGameFriendTitleFunc, CKSGetGameServerNameFunc, CKSGetGameTokenFunc, CKSGetGameListFunc,
+    CKSGetSupportGameListFunc, CKSGetGameServerListFunc, CKSGetUrlFunc, CKSGetUrlExFunc,
+    // game log, Wiselog, statistics and log-report requests and event
+    CKSGameLogInitializeFunc, CKSGameLogFinalizeFunc, CKSGameLogWriteStageLogFunc,
+    CKSGameLogWriteErrorLogFunc, CKSGameLogGetSessionIDFunc, CKSWriteToWiselogFunc, CKSSetStatInfoFunc,
+    CKSLogReportSyncFunc, CKSLogReportSyncEvent,
+    // friend, category and rejected-user requests
+    CKSGetFriendListFunc, CKSGetFriendInfoFunc, CKSRequestNewFriendFunc, CKSConfirmNewFriendFunc,
+    CKSBlockFriendFunc, CKSChangeFriendMemoFunc, CKSAddFriendToCategoryFunc, CKSDeleteFriendFromCategoryFunc,
+    CKSMoveFriendCategoryFunc, CKSChangeFriendMemoExFunc, CKSAddCategoryFunc, CKSDeleteCategoryFunc,
+    CKSChangeCategoryNameFunc, CKSChangeCategoryPropertyFunc, CKSChangeCategoryAllowTypeFunc,
+    CKSGetRejectedUserListFunc, CKSAppendRejectedUserFunc, CKSRemoveRejectedUserFunc,
+    // friend and user events
+    CKSRequestNewFriendEvent, CKSFindUserReplyEvent, CKSInviteVirtualUserEvent, CKSUserInfoEvent,
+    CKSRealFriendInfoChangedEvent, CKSVirtualFriendInfoChangedEvent, CKSFriendInfoChangedEvent,
+    CKSRejectedUserListChangedEvent>;
+TYPED_TEST_SUITE(ModelRoundTrip, Classes);
+
+template <class T> constexpr bool kFieldless = false;
+template <class T>
+requires std::is_base_of_v<CKSEvent, T>
+constexpr bool kFieldless<T> = std::is_same_v<decltype(T::Fields()), kit::Group<>>;
+
+template <class T> void SetSide(T& object, uint32_t requestSide) {
+    if constexpr (std::is_base_of_v<CKSFunc, T>)
+        object.m_bRequest = requestSide;
+}
+
+TYPED_TEST(ModelRoundTrip, WrittenReadBackCopiedAndAssigned) {
+    using T = TypeParam;
+    constexpr bool kRequest = std::is_base_of_v<CKSFunc, T>;
+    for (uint32_t side : {0u, 1u}) {
+        if (side == 1 && !kRequest)
+            break;
+        SCOPED_TRACE(side ? "request side" : "reply side");
+        T source;
+        Filler().Any(source);
+        SetSide(source, side);
+        const Bytes written = Written(source);
+        EXPECT_EQ(written[1], source.m_byVersion);
+
+        // The reader mirrors the writer: it takes exactly the record's body.
+        T back;
+        SetSide(back, side);
+        AttachedStream a(written);
+        {
+            CKSSerializableDecoder decoder(&a.stream, back);
+            ASSERT_TRUE(decoder.m_bOk);
+            EXPECT_TRUE(back.DeserializeFields(decoder, a.stream));
+            EXPECT_EQ(a.stream.m_nPosition, decoder.m_nStart + decoder.m_nLength);
+        }
+        EXPECT_EQ(Written(back), written);
+
+        // What was filled reached the wire (the avatars and the events
+        // without fields carry no data).
+        T fresh;
+        SetSide(fresh, side);
+        if constexpr (!std::is_base_of_v<CKSAvatarItemInfo, T> && !kFieldless<T>) {
+            EXPECT_NE(Written(fresh), written);
+        }
+
+        T copy(source);
+        EXPECT_EQ(Written(copy), written);
+        fresh = source;
+        EXPECT_EQ(Written(fresh), written);
+    }
+}
+
+} // namespace
