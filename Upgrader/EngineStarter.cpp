@@ -1,5 +1,7 @@
 #include "Upgrader/EngineStarter.h"
 
+#include "Upgrader/kit/core/KSClientState.h"
+
 #include <direct.h>
 
 #include <algorithm>
@@ -15,11 +17,11 @@ constexpr size_t kCommandSize = 4096;
 constexpr std::string_view kPassportSwitch = "/KestrelPP:";
 constexpr std::string_view kServerSwitch = "/Server:";
 
-// The player's user id as the kit knows it. The kit's client state does not
-// offer the player's own information yet; on the launcher's road it would be
-// empty anyway, as nothing fetches it.
+// The player's user id as the kit knows it: empty until the kit has fetched
+// the player's own information, which the launcher's road never does.
 std::string MyUserId() {
-    return std::string();
+    CKSClientState* state = CKSClientState::GetInstance();
+    return state != nullptr ? std::string(state->GetMyUserId()) : std::string();
 }
 
 void CloseAndClear(HANDLE& handle) {
