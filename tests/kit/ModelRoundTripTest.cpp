@@ -3,9 +3,13 @@
 // with the reader ending exactly at the record's end, copied and assigned.
 #include "tests/kit/ModelTestUtil.h"
 
+#include "Upgrader/kit/model/KSAccountEvents.h"
+#include "Upgrader/kit/model/KSConfigFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
+#include "Upgrader/kit/model/KSLoginFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSStartupFuncs.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +35,22 @@ using Classes = ::testing::Types<
     CKSChangeMyPositionFunc, CKSGetUserInfoFunc, CKSFindUserFunc, CKSGetFindUserResultFunc,
     CKSLoginVirtualFunc, CKSLogoutVirtualFunc, CKSGetMyVirtualUserListFunc, CKSRemoveMyVirtualUserFunc,
     CKSCharacterLoginFunc, CKSCharacterLogoutFunc, CKSCharacterRemoveFunc, CKSCharacterChangeNameFunc,
-    CKSCharacterLogin64Func, CKSCharacterLogout64Func, CKSCharacterRemove64Func,
-    CKSCharacterChangeName64Func>;
+    CKSCharacterLogin64Func, CKSCharacterLogout64Func, CKSCharacterRemove64Func, CKSCharacterChangeName64Func,
+    // start-up, callback and window requests
+    CKSInitFunc, CKSRegisterCallbackFunc, CKSResetCallbackFunc, CKSAttachToKSCOServerFunc,
+    CKSDetachFromKSCOServerFunc, CKSBringForwardStandAloneMsgFunc, CKSStartStandAloneMsgFunc,
+    CKSInitClientObjectFunc, CKSInitializeFunc, CKSMinimizeAllFunc, CKSGetVersionFunc, CKSGetDomainFunc,
+    // login, logout and passport requests
+    CKSLoginFunc, CKSLogoutFunc, CKSLoginPassportFunc, CKSLoginKestrelPassportFunc, CKSLoginMessengerFunc,
+    CKSLogoutMessengerFunc, CKSLoginAuthFunc, CKSLogoutAuthFunc, CKSLoginAuthMatrixFunc,
+    CKSGetKestrelPassportFunc, CKSGetMatrixInfoFunc, CKSGetKtHWIDFunc, CKSIsGuestIDPassportFunc,
+    // configuration, connection and server requests
+    CKSConnConfig, CKSGetLocalConfigFunc, CKSChangeLocalConfigFunc, CKSGetCountFunc, CKSSetCountFunc,
+    CKSGetSessionValueFunc, CKSSetSessionValueFunc, CKSGetConnConfigFunc, CKSSetConnConfigFunc,
+    CKSGetServerInfoFunc, CKSSetServerInfoFunc,
+    // account and connection events
+    CKSMessengerReplyEvent, CKSMsgConnectionClosedEvent, CKSAuthConnectionClosedEvent,
+    CKSAuthSecondaryConnectionClosedEvent>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> void SetSide(T& object, uint32_t requestSide) {

@@ -6,6 +6,9 @@
 
 #include "Upgrader/kit/core/KSFields.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -58,6 +61,15 @@ private:
         const std::string text = std::to_string(Next()) + "-abcdefghijklmnopqrstuvwxyz0123456789";
         kit::CopyText(o.*k.member, text.c_str());
     }
+    template <class O, class C, uint32_t N> void Fill(O& o, const kit::Fixed<C, N>& k) {
+        o.*k.member = (std::to_string(Next()) + "-abcdefghijklmnopqrstuvwxyz0123456789").c_str();
+    }
+    template <class O, class C, class B, size_t N, class L> void Fill(O& o, const kit::Bytes<C, B, N, L>& k) {
+        const uint32_t first = Next();
+        for (size_t i = 0; i < N; ++i)
+            (o.*k.data)[i] = static_cast<B>(first + i);
+        o.*k.length = static_cast<L>(N);
+    }
     template <class O, class C> void Fill(O& o, const kit::Date<C>& k) {
         KSDateTime& t = o.*k.member;
         t.wYear = static_cast<uint16_t>(Next());
@@ -70,11 +82,17 @@ private:
         for (E& element : o.*k.member)
             Record(element);
     }
+    template <class O, class C, class E, class F> void Fill(O& o, const kit::Entries<C, E, F>& k) {
+        (o.*k.member).resize(2);
+        for (E& element : o.*k.member)
+            Fill(element, F::Fields());
+    }
     template <class O, class T, class... K> void Fill(O& o, const kit::When<T, K...>& k) { Fill(o, k.list); }
     template <class O, class C, class S> void Fill(O& o, const kit::Embedded<C, S>& k) {
         Fill(o.*k.member, S::Fields());
     }
-    // Constants and dropped texts carry nothing.
+    // Constants and dropped texts carry nothing; hand-written pieces are left
+    // to the class's own tests.
     template <class O, class K> void Fill(O&, const K&) {}
 
     uint32_t m_nNext = 0x10;
@@ -91,6 +109,35 @@ inline Bytes Written(const CKSSerializable& object) {
 inline std::string BodyHex(const CKSSerializable& object) {
     Bytes w = Written(object);
     return Hex(w.data() + 8, w.size() - 8);
+}
+
+// A request's block of one side (request side when `requestSide`), after
+// the base part's u32, as hex.
+inline std::string SideHex(CKSFunc& f, uint32_t requestSide) {
+    f.m_bRequest = requestSide;
+    const std::string body = BodyHex(f);
+    return body.size() > 12 ? body.substr(12) : "";
+}
+
+// What a default-constructed request of a class is: its code, class name,
+// request option and request block.
+struct FuncDefaults {
+    std::unique_ptr<CKSFunc> f;
+    uint32_t code;
+    const char* name;
+    std::string request;
+    uint32_t option = 0;
+};
+
+inline void ExpectDefaults(FuncDefaults& c) {
+    EXPECT_EQ(c.f->m_nCode, c.code) << c.name;
+    EXPECT_STREQ(c.f->GetClassName(), c.name);
+    EXPECT_EQ(c.f->m_bRequest, 0u) << c.name;
+    EXPECT_EQ(c.f->m_nResult, 0u) << c.name;
+    EXPECT_EQ(c.f->m_nParam, 0u) << c.name;
+    EXPECT_EQ(c.f->m_nOption, c.option) << c.name;
+    EXPECT_EQ(c.f->HeaderWord(), 0x666F0101u) << c.name;
+    EXPECT_EQ(SideHex(*c.f, 1), c.request) << c.name;
 }
 
 // The record's header word and length as hex.
