@@ -62,13 +62,14 @@ private:
         kit::CopyText(o.*k.member, text.c_str());
     }
     template <class O, class C, uint32_t N> void Fill(O& o, const kit::Fixed<C, N>& k) {
-        o.*k.member = (std::to_string(Next()) + "-abcdefghijklmnopqrstuvwxyz0123456789").c_str();
+        const std::string text = std::to_string(Next()) + "-fixed-abcdefghijklmnopqrstuvwxyz0123456789";
+        o.*k.member = text.c_str();
     }
     template <class O, class C, class B, size_t N, class L> void Fill(O& o, const kit::Bytes<C, B, N, L>& k) {
-        const uint32_t first = Next();
-        for (size_t i = 0; i < N; ++i)
-            (o.*k.data)[i] = static_cast<B>(first + i);
-        o.*k.length = static_cast<L>(N);
+        const size_t n = N < 5 ? N : 5;
+        for (size_t i = 0; i < n; ++i)
+            (o.*k.data)[i] = static_cast<B>(Next());
+        o.*k.length = static_cast<L>(n);
     }
     template <class O, class C> void Fill(O& o, const kit::Date<C>& k) {
         KSDateTime& t = o.*k.member;
@@ -91,8 +92,7 @@ private:
     template <class O, class C, class S> void Fill(O& o, const kit::Embedded<C, S>& k) {
         Fill(o.*k.member, S::Fields());
     }
-    // Constants and dropped texts carry nothing; hand-written pieces are left
-    // to the class's own tests.
+    // Constants and dropped texts carry nothing.
     template <class O, class K> void Fill(O&, const K&) {}
 
     uint32_t m_nNext = 0x10;
