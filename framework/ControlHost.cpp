@@ -1,6 +1,6 @@
 #include "framework/ControlHost.h"
 
-#include <ole2.h>
+#include <ocidl.h>
 
 #include <cstdint>
 #include <cstring>
@@ -65,8 +65,240 @@ private:
     bool m_ok = true;
 };
 
+// The client and in-place site of one hosted control, and its frame. Lives
+// while the host window or the control holds a reference.
+class ControlSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
+public:
+    explicit ControlSite(HWND host) : m_host(host) {}
+    ControlSite(const ControlSite&) = delete;
+    ControlSite& operator=(const ControlSite&) = delete;
+
+    // Creates the control and activates it in place over the host's client
+    // area. A control without the embedding interfaces is kept for its
+    // automation interface only.
+    bool CreateControl(REFCLSID clsid) {
+        if (FAILED(::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                      reinterpret_cast<void**>(&m_control))))
+            return false;
+        if (FAILED(m_control->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&m_object))))
+            return true;
+        DWORD misc = 0;
+        m_object->GetMiscStatus(DVASPECT_CONTENT, &misc);
+        bool siteFirst = (misc & OLEMISC_SETCLIENTSITEFIRST) != 0;
+        if (siteFirst)
+            m_object->SetClientSite(this);
+        IPersistStreamInit* persist = nullptr;
+        if (SUCCEEDED(
+                m_control->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)))) {
+            persist->InitNew();
+            persist->Release();
+        }
+        if (!siteFirst)
+            m_object->SetClientSite(this);
+
+        RECT area{};
+        ::GetClientRect(m_host, &area);
+        HDC screen = ::GetDC(nullptr);
+        SIZEL extent{::MulDiv(area.right, 2540, ::GetDeviceCaps(screen, LOGPIXELSX)),
+                     ::MulDiv(area.bottom, 2540, ::GetDeviceCaps(screen, LOGPIXELSY))};
+        ::ReleaseDC(nullptr, screen);
+        m_object->SetExtent(DVASPECT_CONTENT, &extent);
+        m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, m_host, &area);
+        m_control->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&m_inPlace));
+        return true;
+    }
+
+    IUnknown* Control() const { return m_control; }
+
+    void Resize(int width, int height) {
+        RECT area{0, 0, width, height};
+        if (m_inPlace != nullptr)
+            m_inPlace->SetObjectRects(&area, &area);
+    }
+
+    // Deactivates, closes and releases the control.
+    void Close() {
+        if (m_inPlace != nullptr) {
+            m_inPlace->InPlaceDeactivate();
+            m_inPlace->Release();
+            m_inPlace = nullptr;
+        }
+        if (m_object != nullptr) {
+            m_object->Close(OLECLOSE_NOSAVE);
+            m_object->SetClientSite(nullptr);
+            m_object->Release();
+            m_object = nullptr;
+        }
+        if (m_control != nullptr) {
+            m_control->Release();
+            m_control = nullptr;
+        }
+    }
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (object == nullptr)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IOleClientSite)
+            *object = static_cast<IOleClientSite*>(this);
+        else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite)
+            *object = static_cast<IOleInPlaceSite*>(this);
+        else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame)
+            *object = static_cast<IOleInPlaceFrame*>(this);
+        else {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&m_refs)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        LONG refs = ::InterlockedDecrement(&m_refs);
+        if (refs == 0)
+            delete this;
+        return static_cast<ULONG>(refs);
+    }
+
+    // IOleClientSite
+    HRESULT STDMETHODCALLTYPE SaveObject() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** moniker) override {
+        if (moniker != nullptr)
+            *moniker = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** container) override {
+        if (container != nullptr)
+            *container = nullptr;
+        return E_NOINTERFACE;
+    }
+    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+
+    // IOleWindow
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
+        if (window == nullptr)
+            return E_POINTER;
+        *window = m_host;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // IOleInPlaceSite
+    HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnUIActivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                               LPRECT position, LPRECT clip,
+                                               LPOLEINPLACEFRAMEINFO info) override {
+        if (frame == nullptr || document == nullptr || position == nullptr || clip == nullptr ||
+            info == nullptr)
+            return E_POINTER;
+        *frame = this;
+        AddRef();
+        *document = nullptr;
+        ::GetClientRect(m_host, position);
+        *clip = *position;
+        info->fMDIApp = FALSE;
+        info->hwndFrame = ::GetAncestor(m_host, GA_ROOT);
+        info->haccel = nullptr;
+        info->cAccelEntries = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT position) override {
+        if (m_inPlace != nullptr && position != nullptr)
+            m_inPlace->SetObjectRects(position, position);
+        return S_OK;
+    }
+
+    // IOleInPlaceUIWindow, IOleInPlaceFrame: no tool space, menus or
+    // accelerators of the frame.
+    HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
+    HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
+    HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS widths) override {
+        return widths == nullptr ? S_OK : INPLACE_E_NOTOOLSPACE;
+    }
+    HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
+
+private:
+    ~ControlSite() = default;
+
+    LONG m_refs = 1;
+    HWND m_host;
+    IUnknown* m_control = nullptr;
+    IOleObject* m_object = nullptr;
+    IOleInPlaceObject* m_inPlace = nullptr;
+};
+
+ControlSite* SiteOf(HWND hWnd) {
+    return reinterpret_cast<ControlSite*>(::GetWindowLongPtrA(hWnd, 0));
+}
+
 LRESULT CALLBACK HostWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: {
+        // The class name is the control's class id text.
+        char className[64] = {};
+        wchar_t classId[64] = {};
+        CLSID clsid{};
+        ::GetClassNameA(hWnd, className, sizeof(className));
+        ::MultiByteToWideChar(CP_ACP, 0, className, -1, classId, 64);
+        if (SUCCEEDED(::CLSIDFromString(classId, &clsid))) {
+            auto* site = new ControlSite(hWnd);
+            if (site->CreateControl(clsid))
+                ::SetWindowLongPtrA(hWnd, 0, reinterpret_cast<LONG_PTR>(site));
+            else
+                site->Release();
+        }
+        break;
+    }
+    case WM_SIZE:
+        if (ControlSite* site = SiteOf(hWnd))
+            site->Resize(LOWORD(lParam), HIWORD(lParam));
+        break;
+    case WM_DESTROY:
+        if (ControlSite* site = SiteOf(hWnd)) {
+            ::SetWindowLongPtrA(hWnd, 0, 0);
+            site->Close();
+            site->Release();
+        }
+        break;
+    default:
+        break;
+    }
     return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+bool IsHostWindow(HWND hWnd) {
+    return hWnd != nullptr &&
+           reinterpret_cast<WNDPROC>(::GetClassLongPtrA(hWnd, GCLP_WNDPROC)) == HostWindowProc;
+}
+
+// Registers the host window class named `classId` unless it exists.
+void RegisterHostClass(const char* classId) {
+    HINSTANCE module = ::GetModuleHandleA(nullptr);
+    WNDCLASSEXA existing{sizeof(existing)};
+    if (::GetClassInfoExA(module, classId, &existing))
+        return;
+    WNDCLASSEXA host{sizeof(host)};
+    host.lpfnWndProc = HostWindowProc;
+    host.cbWndExtra = sizeof(ControlSite*);
+    host.hInstance = module;
+    host.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
+    host.lpszClassName = classId;
+    ::RegisterClassExA(&host);
 }
 
 // The class id texts of the ActiveX controls an extended dialog template
@@ -113,16 +345,31 @@ void AfxPrepareControlHosts(const void* dialogTemplate, DWORD size) {
         return;
     char classIds[16][40];
     int count = FindControlClassIds(dialogTemplate, size, classIds, 16);
-    HINSTANCE module = ::GetModuleHandleA(nullptr);
-    for (int i = 0; i < count; ++i) {
-        WNDCLASSEXA existing{sizeof(existing)};
-        if (::GetClassInfoExA(module, classIds[i], &existing))
-            continue;
-        WNDCLASSEXA host{sizeof(host)};
-        host.lpfnWndProc = HostWindowProc;
-        host.hInstance = module;
-        host.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
-        host.lpszClassName = classIds[i];
-        ::RegisterClassExA(&host);
+    for (int i = 0; i < count; ++i)
+        RegisterHostClass(classIds[i]);
+}
+
+HWND AfxCreateControlHost(REFCLSID clsid, const char* windowName, DWORD style, const RECT& rect, HWND parent,
+                          UINT id) {
+    if (!g_hostingEnabled)
+        return nullptr;
+    wchar_t wide[40] = {};
+    char classId[40] = {};
+    if (::StringFromGUID2(clsid, wide, 40) == 0 ||
+        ::WideCharToMultiByte(CP_ACP, 0, wide, -1, classId, sizeof(classId), nullptr, nullptr) == 0)
+        return nullptr;
+    RegisterHostClass(classId);
+    HWND host = ::CreateWindowExA(
+        0, classId, windowName, style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+        parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+    if (host != nullptr && AfxGetControlUnknown(host) == nullptr) {
+        ::DestroyWindow(host);
+        return nullptr;
     }
+    return host;
+}
+
+IUnknown* AfxGetControlUnknown(HWND hWnd) {
+    ControlSite* site = IsHostWindow(hWnd) ? SiteOf(hWnd) : nullptr;
+    return site ? site->Control() : nullptr;
 }

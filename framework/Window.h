@@ -14,7 +14,38 @@
 
 #include <windows.h>
 
+#include <ole2.h>
+
 #include "framework/Strings.h"
+
+class CWnd;
+struct CCreateContext;
+
+// Run-time class information: the class's name and size, and for classes
+// made dynamically creatable a function that allocates and constructs one.
+struct CRuntimeClass {
+    const char* m_lpszClassName;
+    int m_nObjectSize;
+    CWnd* (*m_pfnCreateObject)();
+    const CRuntimeClass* m_pBaseClass;
+
+    // A new object of the class (the caller deletes it), or null when the
+    // class is not dynamically creatable.
+    CWnd* CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
+};
+
+// Parameter types of CWnd::InvokeHelper, one byte each, concatenated into a
+// terminated list: `static const BYTE params[] = VTS_I4 VTS_PVARIANT;`.
+// The variable arguments are, by type: VTS_I4 long, VTS_BOOL BOOL, VTS_BSTR a
+// narrow text, VTS_VARIANT a const VARIANT*, VTS_PI4 a long*, VTS_PVARIANT a
+// VARIANT* (null: the argument is missing).
+#define VTS_NONE ""
+#define VTS_I4 "\x03"
+#define VTS_BSTR "\x08"
+#define VTS_BOOL "\x0B"
+#define VTS_VARIANT "\x0C"
+#define VTS_PI4 "\x43"
+#define VTS_PVARIANT "\x4C"
 
 class CWnd {
 public:
@@ -29,6 +60,29 @@ public:
 
     // The object attached to `hWnd`, or null.
     static CWnd* FromHandlePermanent(HWND hWnd);
+
+    static const CRuntimeClass classCWnd;
+    virtual const CRuntimeClass* GetRuntimeClass() const { return &classCWnd; }
+
+    // Creates a child window of the class `lpszClassName` and attaches the
+    // object to it.
+    virtual BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,
+                        const RECT& rect, CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr);
+    // Creates a child window hosting a new instance of the ActiveX control
+    // `clsid` (see ControlHost.h) and attaches the object to it.
+    BOOL CreateControl(REFCLSID clsid, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, UINT nID);
+    // The control hosted by the window (no reference added), or null.
+    IUnknown* GetControlUnknown() const;
+    // Calls member `dwDispID` of the hosted control's automation interface
+    // with the arguments that `pbParamInfo` describes. `wFlags` is the
+    // DISPATCH_ kind; a property put passes its last argument as the value.
+    // The result, converted to `vtRet`, goes to `pvRet`: VT_I4 long, VT_BOOL
+    // BOOL, VT_BSTR CString, VT_DISPATCH IDispatch* (the caller releases it),
+    // VT_VARIANT VARIANT (the caller clears it); VT_EMPTY for none. On
+    // failure `pvRet` is left as it was and the error is returned.
+    HRESULT InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo,
+                         ...);
 
     // Attaches the object to an existing window and routes its messages
     // through WindowProc. FALSE when either is already attached.

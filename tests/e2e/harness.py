@@ -64,6 +64,21 @@ class DriverError(AssertionError):
     pass
 
 
+def start_display():
+    """A private X server (Xvfb): scenarios running side by side must not share
+    the screen, the pointer or the focus. Returns the process and its display."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    if not number:
+        server.kill()
+        raise RuntimeError("Xvfb did not start")
+    return server, ":" + number
+
+
 class Peer:
     """A running authentication peer: its process, port and log."""
 
@@ -98,18 +113,20 @@ class Peer:
 
 
 class Scenario:
-    """A Wine prefix of its own; use as a context manager."""
+    """A Wine prefix and an X display of its own; use as a context manager."""
 
     def __init__(self, name):
         self.name = name
         self.prefix = os.path.join(E2E_DIR, "run", name)
         self.env = wine_env(self.prefix)
+        self.display = None
         self.env.pop("KSCO_STANDIN_SCRIPT", None)
         self.env["KSCO_STANDIN_LOG"] = STANDIN_DIR + r"\standin.log"
         self.peer = None
         self.peers = 0
 
     def __enter__(self):
+        self.display, self.env["DISPLAY"] = start_display()
         shutil.rmtree(self.prefix, ignore_errors=True)
         os.makedirs(os.path.dirname(self.prefix), exist_ok=True)
         subprocess.run(["cp", "-al", TEMPLATE, self.prefix], check=True)
@@ -131,6 +148,8 @@ class Scenario:
         if self.peer is not None:
             self.peer.stop()
             bad = [line for line in self.peer.log() if " bad" in line]
+        self.display.terminate()
+        self.display.wait()
         if exc[0] is None:
             assert not bad, f"the peer received bad frames: {bad}"
             shutil.rmtree(self.prefix, ignore_errors=True)

@@ -21,7 +21,8 @@ def main_window(label):
 
 
 def close_main_window(label):
-    return main_window(label) + f"close\nexit {label}\n"
+    # The window ignores the close command: Quit, confirmed.
+    return main_window(label) + f"press 1044\nmsgbox {label}\npress Yes\nexit {label}\n"
 
 
 def refused(label):

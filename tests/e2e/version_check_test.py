@@ -23,7 +23,8 @@ def start(label, command_line, cwd=INSTALL):
 
 
 def main_window_then_close(label):
-    return f"window {label} title={q(MAIN_TITLE)} class=#32770\nclose\nexit {label}\n"
+    # The window ignores the close command: Quit, confirmed.
+    return f"window {label} title={q(MAIN_TITLE)} class=#32770\npress 1044\nmsgbox {label}\npress Yes\nexit {label}\n"
 
 
 def box_then_exit(label):

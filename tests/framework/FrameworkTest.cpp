@@ -115,15 +115,18 @@ TEST(Dialog, HostsActiveXControlClassesOnceEnabled) {
     ASSERT_TRUE(AfxEnableControlContainer());
     HWND host = nullptr;
     char className[64] = {};
+    bool hosted = false;
     CTestDialog dialog(kHostDialog);
     dialog.script = [&](CTestDialog& d) {
         host = ::GetDlgItem(d.m_hWnd, 1001);
         ::GetClassNameA(host, className, sizeof(className));
+        hosted = AfxGetControlUnknown(host) != nullptr && ::GetWindow(host, GW_CHILD) != nullptr;
         d.EndDialog(IDOK);
     };
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_NE(host, nullptr);
     EXPECT_STREQ(className, "{8856F961-340A-11D0-A96B-00C04FD705A2}");
+    EXPECT_TRUE(hosted); // the control, active in place in the host
 }
 
 TEST(String, Operations) {

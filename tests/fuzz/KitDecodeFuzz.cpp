@@ -24,11 +24,16 @@
 
 #include "Upgrader/kit/model/KSAccountEvents.h"
 #include "Upgrader/kit/model/KSConfigFuncs.h"
+#include "Upgrader/kit/model/KSFriendEvents.h"
+#include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
+#include "Upgrader/kit/model/KSGameLogFuncs.h"
+#include "Upgrader/kit/model/KSGameRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
 #include "Upgrader/kit/model/KSLoginFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSStartupFuncs.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
@@ -207,6 +212,68 @@ const Maker kClasses[] = {
     Make<CKSCharacterLogout64Func>,
     Make<CKSCharacterRemove64Func>,
     Make<CKSCharacterChangeName64Func>,
+    // game records
+    Make<CKSGameCode>,
+    Make<CKSGameServerCode>,
+    Make<CKSMyGameInfo>,
+    Make<CKSGameInfo>,
+    Make<CKSGameListData>,
+    // platform service requests
+    Make<CKSExecutePatcherFunc>,
+    Make<CKSExecuteLauncherFunc>,
+    Make<CKSExecuteCommonFunc>,
+    Make<CKSExecuteHGXLauncherFunc>,
+    Make<CKSExecuteHGXInstallerFunc>,
+    Make<CKSGetPathFunc>,
+    Make<CKSGetGameFullNameFunc>,
+    Make<CKSGetGameShortNameFunc>,
+    Make<CKSGetGameFriendTitleFunc>,
+    Make<CKSGetGameServerNameFunc>,
+    Make<CKSGetGameTokenFunc>,
+    Make<CKSGetGameListFunc>,
+    Make<CKSGetSupportGameListFunc>,
+    Make<CKSGetGameServerListFunc>,
+    Make<CKSGetUrlFunc>,
+    Make<CKSGetUrlExFunc>,
+    Make<CKSGetUserDataListFunc>,
+    // game log, Wiselog, statistics and log-report requests and event
+    Make<CKSGameLogInitializeFunc>,
+    Make<CKSGameLogFinalizeFunc>,
+    Make<CKSGameLogWriteStageLogFunc>,
+    Make<CKSGameLogWriteErrorLogFunc>,
+    Make<CKSGameLogGetSessionIDFunc>,
+    Make<CKSWriteToWiselogFunc>,
+    Make<CKSSetStatInfoFunc>,
+    Make<CKSLogReportSyncFunc>,
+    Make<CKSLogReportSyncEvent>,
+    // friend, category and rejected-user requests
+    Make<CKSGetFriendListFunc>,
+    Make<CKSGetFriendInfoFunc>,
+    Make<CKSRequestNewFriendFunc>,
+    Make<CKSConfirmNewFriendFunc>,
+    Make<CKSBlockFriendFunc>,
+    Make<CKSChangeFriendMemoFunc>,
+    Make<CKSAddFriendToCategoryFunc>,
+    Make<CKSDeleteFriendFromCategoryFunc>,
+    Make<CKSMoveFriendCategoryFunc>,
+    Make<CKSChangeFriendMemoExFunc>,
+    Make<CKSAddCategoryFunc>,
+    Make<CKSDeleteCategoryFunc>,
+    Make<CKSChangeCategoryNameFunc>,
+    Make<CKSChangeCategoryPropertyFunc>,
+    Make<CKSChangeCategoryAllowTypeFunc>,
+    Make<CKSGetRejectedUserListFunc>,
+    Make<CKSAppendRejectedUserFunc>,
+    Make<CKSRemoveRejectedUserFunc>,
+    // friend and user events
+    Make<CKSRequestNewFriendEvent>,
+    Make<CKSFindUserReplyEvent>,
+    Make<CKSInviteVirtualUserEvent>,
+    Make<CKSUserInfoEvent>,
+    Make<CKSRealFriendInfoChangedEvent>,
+    Make<CKSVirtualFriendInfoChangedEvent>,
+    Make<CKSFriendInfoChangedEvent>,
+    Make<CKSRejectedUserListChangedEvent>,
     // start-up, callback and window requests
     Make<CKSInitFunc>,
     Make<CKSRegisterCallbackFunc>,

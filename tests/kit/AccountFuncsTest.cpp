@@ -30,41 +30,49 @@ Bytes WireText(size_t n, char c) {
 }
 
 TEST(KitAccountFuncs, CodesNamesAndDefaults) {
+    const std::string noReply = "20 4e 00 00"; // 20000 until a reply is read
     FuncDefaults cases[] = {
-        {std::make_unique<CKSInitFunc>(), 0x1001, "CKSInitFunc", "00 00 00 00 00 00 00 00 80"},
-        {std::make_unique<CKSRegisterCallbackFunc>(), 0x1002, "CKSRegisterCallbackFunc", ZeroHex(8)},
-        {std::make_unique<CKSResetCallbackFunc>(), 0x1003, "CKSResetCallbackFunc", ZeroHex(4)},
+        {std::make_unique<CKSInitFunc>(), 0x1001, "CKSInitFunc", "00 00 00 00 00 00 00 00 80", ""},
+        {std::make_unique<CKSRegisterCallbackFunc>(), 0x1002, "CKSRegisterCallbackFunc", ZeroHex(8), ""},
+        {std::make_unique<CKSResetCallbackFunc>(), 0x1003, "CKSResetCallbackFunc", ZeroHex(4), ""},
         {std::make_unique<CKSAttachToKSCOServerFunc>(), 0x1004, "CKSAttachToKSCOServerFunc",
-         "00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00"},
-        {std::make_unique<CKSDetachFromKSCOServerFunc>(), 0x1005, "CKSDetachFromKSCOServerFunc", ZeroHex(4)},
-        {std::make_unique<CKSBringForwardStandAloneMsgFunc>(), 0x1006, "CKSBringForwardStandAloneMsgFunc",
+         "00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00", ""},
+        {std::make_unique<CKSDetachFromKSCOServerFunc>(), 0x1005, "CKSDetachFromKSCOServerFunc", ZeroHex(4),
          ""},
-        {std::make_unique<CKSStartStandAloneMsgFunc>(), 0x1007, "CKSStartStandAloneMsgFunc", "00"},
+        {std::make_unique<CKSBringForwardStandAloneMsgFunc>(), 0x1006, "CKSBringForwardStandAloneMsgFunc", "",
+         ""},
+        {std::make_unique<CKSStartStandAloneMsgFunc>(), 0x1007, "CKSStartStandAloneMsgFunc", "00", ""},
         {std::make_unique<CKSInitClientObjectFunc>(), 0x1008, "CKSInitClientObjectFunc",
-         "00 00 00 00 00 00 00 00 80 01"},
-        {std::make_unique<CKSInitializeFunc>(), 0x1111, "CKSInitializeFunc", "00 00 00 00 00 00 00 80"},
-        {std::make_unique<CKSMinimizeAllFunc>(), 0x8019, "CKSMinimizeAllFunc", "00"},
-        {std::make_unique<CKSGetVersionFunc>(), 0x2102, "CKSGetVersionFunc", ZeroHex(4)},
-        {std::make_unique<CKSGetDomainFunc>(), 0x2101, "CKSGetDomainFunc", ""},
+         "00 00 00 00 00 00 00 00 80 01", ""},
+        {std::make_unique<CKSInitializeFunc>(), 0x1111, "CKSInitializeFunc", "00 00 00 00 00 00 00 80", ""},
+        {std::make_unique<CKSMinimizeAllFunc>(), 0x8019, "CKSMinimizeAllFunc", "00", ""},
+        {std::make_unique<CKSGetVersionFunc>(), 0x2102, "CKSGetVersionFunc", ZeroHex(4), ZeroHex(8)},
+        {std::make_unique<CKSGetDomainFunc>(), 0x2101, "CKSGetDomainFunc", "", "00"},
         // two empty texts, u32, u64, then 0x10000
-        {std::make_unique<CKSLoginFunc>(), 0x1101, "CKSLoginFunc", ZeroHex(14) + " 00 00 01 00", 1},
-        {std::make_unique<CKSLogoutFunc>(), 0x1102, "CKSLogoutFunc", "00"},
+        {std::make_unique<CKSLoginFunc>(), 0x1101, "CKSLoginFunc", ZeroHex(14) + " 00 00 01 00", ""},
+        {std::make_unique<CKSLogoutFunc>(), 0x1102, "CKSLogoutFunc", "00", "00"},
         // the same head, an empty block, 0x10000, 0x80000000, 0
         {std::make_unique<CKSLoginPassportFunc>(), 0x110A, "CKSLoginPassportFunc",
-         ZeroHex(15) + " 00 00 01 00 00 00 00 80 00 00 00 00", 1},
-        {std::make_unique<CKSLoginKestrelPassportFunc>(), 0x110C, "CKSLoginKestrelPassportFunc", ZeroHex(17)},
-        {std::make_unique<CKSLoginMessengerFunc>(), 0x110D, "CKSLoginMessengerFunc", "00 00 00 80"},
-        {std::make_unique<CKSLogoutMessengerFunc>(), 0x110E, "CKSLogoutMessengerFunc", ""},
-        {std::make_unique<CKSLoginAuthFunc>(), 0x110F, "CKSLoginAuthFunc", ZeroHex(20)},
-        {std::make_unique<CKSLogoutAuthFunc>(), 0x1110, "CKSLogoutAuthFunc", ZeroHex(5)},
-        {std::make_unique<CKSLoginAuthMatrixFunc>(), 0x1112, "CKSLoginAuthMatrixFunc", "00 00"},
-        {std::make_unique<CKSGetKestrelPassportFunc>(), 0x2105, "CKSGetKestrelPassportFunc", ZeroHex(4)},
-        {std::make_unique<CKSGetMatrixInfoFunc>(), 0x2106, "CKSGetMatrixInfoFunc", ""},
-        {std::make_unique<CKSGetKtHWIDFunc>(), 0x2107, "CKSGetKtHWIDFunc", ""},
-        {std::make_unique<CKSIsGuestIDPassportFunc>(), 0x801B, "CKSIsGuestIDPassportFunc", "00"},
+         ZeroHex(15) + " 00 00 01 00 00 00 00 80 00 00 00 00", ""},
+        {std::make_unique<CKSLoginKestrelPassportFunc>(), 0x110C, "CKSLoginKestrelPassportFunc", ZeroHex(17),
+         ""},
+        {std::make_unique<CKSLoginMessengerFunc>(), 0x110D, "CKSLoginMessengerFunc", "00 00 00 80", ""},
+        {std::make_unique<CKSLogoutMessengerFunc>(), 0x110E, "CKSLogoutMessengerFunc", "", ""},
+        {std::make_unique<CKSLoginAuthFunc>(), 0x110F, "CKSLoginAuthFunc", ZeroHex(20), noReply},
+        {std::make_unique<CKSLogoutAuthFunc>(), 0x1110, "CKSLogoutAuthFunc", ZeroHex(5), ""},
+        {std::make_unique<CKSLoginAuthMatrixFunc>(), 0x1112, "CKSLoginAuthMatrixFunc", "00 00", noReply},
+        {std::make_unique<CKSGetKestrelPassportFunc>(), 0x2105, "CKSGetKestrelPassportFunc", ZeroHex(4),
+         "00"},
+        {std::make_unique<CKSGetMatrixInfoFunc>(), 0x2106, "CKSGetMatrixInfoFunc", "", "00"},
+        {std::make_unique<CKSGetKtHWIDFunc>(), 0x2107, "CKSGetKtHWIDFunc", "", "00"},
+        {std::make_unique<CKSIsGuestIDPassportFunc>(), 0x801B, "CKSIsGuestIDPassportFunc", "00", ""},
     };
-    for (FuncDefaults& c : cases)
-        ExpectDefaults(c);
+    CheckFuncDefaults(cases);
+    // The two login requests made by default carry the request option 1.
+    for (const FuncDefaults& c : cases) {
+        const bool login = c.code == 0x1101 || c.code == 0x110A;
+        EXPECT_EQ(c.f->m_nOption, login ? 1u : 0u) << c.name;
+    }
 }
 
 TEST(KitAccountFuncs, StartUpBlocks) {

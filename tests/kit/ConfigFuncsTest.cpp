@@ -16,22 +16,23 @@ namespace {
 using namespace kittest;
 
 TEST(KitConfigFuncs, CodesNamesAndDefaults) {
+    const std::string config = "01 01 63 63 0a 00 00 00 00 00 00 00 00 00 01 00 00 00";
     FuncDefaults cases[] = {
-        {std::make_unique<CKSGetLocalConfigFunc>(), 0x2006, "CKSGetLocalConfigFunc", "00 00 00 00"},
-        {std::make_unique<CKSChangeLocalConfigFunc>(), 0x2007, "CKSChangeLocalConfigFunc", "00 00 00 00 00"},
-        {std::make_unique<CKSGetCountFunc>(), 0x2008, "CKSGetCountFunc", "00 00 00 00"},
-        {std::make_unique<CKSSetCountFunc>(), 0x2009, "CKSSetCountFunc", "00 00 00 00 00 00 00 00"},
-        {std::make_unique<CKSGetSessionValueFunc>(), 0x8007, "CKSGetSessionValueFunc", "00"},
-        {std::make_unique<CKSSetSessionValueFunc>(), 0x8006, "CKSSetSessionValueFunc",
-         "00 00 01 00 00 00 00"},
-        {std::make_unique<CKSGetConnConfigFunc>(), 0x8012, "CKSGetConnConfigFunc", ""},
-        {std::make_unique<CKSSetConnConfigFunc>(), 0x8013, "CKSSetConnConfigFunc",
-         "01 01 63 63 0a 00 00 00 00 00 00 00 00 00 01 00 00 00"},
-        {std::make_unique<CKSGetServerInfoFunc>(), 0x801E, "CKSGetServerInfoFunc", "00 00 00 00 00 00 00 00"},
-        {std::make_unique<CKSSetServerInfoFunc>(), 0x801C, "CKSSetServerInfoFunc", "00 00 00 00"},
+        {std::make_unique<CKSGetLocalConfigFunc>(), 0x2006, "CKSGetLocalConfigFunc", "00 00 00 00", "00"},
+        {std::make_unique<CKSChangeLocalConfigFunc>(), 0x2007, "CKSChangeLocalConfigFunc", "00 00 00 00 00",
+         ""},
+        {std::make_unique<CKSGetCountFunc>(), 0x2008, "CKSGetCountFunc", "00 00 00 00", "00 00 00 00"},
+        {std::make_unique<CKSSetCountFunc>(), 0x2009, "CKSSetCountFunc", "00 00 00 00 00 00 00 00", ""},
+        {std::make_unique<CKSGetSessionValueFunc>(), 0x8007, "CKSGetSessionValueFunc", "00", "00"},
+        {std::make_unique<CKSSetSessionValueFunc>(), 0x8006, "CKSSetSessionValueFunc", "00 00 01 00 00 00 00",
+         ""},
+        {std::make_unique<CKSGetConnConfigFunc>(), 0x8012, "CKSGetConnConfigFunc", "", config},
+        {std::make_unique<CKSSetConnConfigFunc>(), 0x8013, "CKSSetConnConfigFunc", config, ""},
+        {std::make_unique<CKSGetServerInfoFunc>(), 0x801E, "CKSGetServerInfoFunc", "00 00 00 00 00 00 00 00",
+         "00 00 00 00"},
+        {std::make_unique<CKSSetServerInfoFunc>(), 0x801C, "CKSSetServerInfoFunc", "00 00 00 00", ""},
     };
-    for (FuncDefaults& c : cases)
-        ExpectDefaults(c);
+    CheckFuncDefaults(cases);
 }
 
 TEST(KitConfigFuncs, RequestBlocksAndReplies) {

@@ -5,10 +5,15 @@
 
 #include "Upgrader/kit/model/KSAccountEvents.h"
 #include "Upgrader/kit/model/KSConfigFuncs.h"
+#include "Upgrader/kit/model/KSFriendEvents.h"
+#include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
+#include "Upgrader/kit/model/KSGameLogFuncs.h"
+#include "Upgrader/kit/model/KSGameRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLoginFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSStartupFuncs.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
@@ -36,6 +41,28 @@ using Classes = ::testing::Types<
     CKSLoginVirtualFunc, CKSLogoutVirtualFunc, CKSGetMyVirtualUserListFunc, CKSRemoveMyVirtualUserFunc,
     CKSCharacterLoginFunc, CKSCharacterLogoutFunc, CKSCharacterRemoveFunc, CKSCharacterChangeNameFunc,
     CKSCharacterLogin64Func, CKSCharacterLogout64Func, CKSCharacterRemove64Func, CKSCharacterChangeName64Func,
+    // game records
+    CKSGameCode, CKSGameServerCode, CKSMyGameInfo, CKSGameInfo, CKSGameListData,
+    // platform service requests (CKSGetUserDataListFunc, half a megabyte, is
+    // round-tripped on the heap in PlatformFuncsTest)
+    CKSExecutePatcherFunc, CKSExecuteLauncherFunc, CKSExecuteCommonFunc, CKSExecuteHGXLauncherFunc,
+    CKSExecuteHGXInstallerFunc, CKSGetPathFunc, CKSGetGameFullNameFunc, CKSGetGameShortNameFunc,
+    CKSGetGameFriendTitleFunc, CKSGetGameServerNameFunc, CKSGetGameTokenFunc, CKSGetGameListFunc,
+    CKSGetSupportGameListFunc, CKSGetGameServerListFunc, CKSGetUrlFunc, CKSGetUrlExFunc,
+    // game log, Wiselog, statistics and log-report requests and event
+    CKSGameLogInitializeFunc, CKSGameLogFinalizeFunc, CKSGameLogWriteStageLogFunc,
+    CKSGameLogWriteErrorLogFunc, CKSGameLogGetSessionIDFunc, CKSWriteToWiselogFunc, CKSSetStatInfoFunc,
+    CKSLogReportSyncFunc, CKSLogReportSyncEvent,
+    // friend, category and rejected-user requests
+    CKSGetFriendListFunc, CKSGetFriendInfoFunc, CKSRequestNewFriendFunc, CKSConfirmNewFriendFunc,
+    CKSBlockFriendFunc, CKSChangeFriendMemoFunc, CKSAddFriendToCategoryFunc, CKSDeleteFriendFromCategoryFunc,
+    CKSMoveFriendCategoryFunc, CKSChangeFriendMemoExFunc, CKSAddCategoryFunc, CKSDeleteCategoryFunc,
+    CKSChangeCategoryNameFunc, CKSChangeCategoryPropertyFunc, CKSChangeCategoryAllowTypeFunc,
+    CKSGetRejectedUserListFunc, CKSAppendRejectedUserFunc, CKSRemoveRejectedUserFunc,
+    // friend and user events
+    CKSRequestNewFriendEvent, CKSFindUserReplyEvent, CKSInviteVirtualUserEvent, CKSUserInfoEvent,
+    CKSRealFriendInfoChangedEvent, CKSVirtualFriendInfoChangedEvent, CKSFriendInfoChangedEvent,
+    CKSRejectedUserListChangedEvent,
     // start-up, callback and window requests
     CKSInitFunc, CKSRegisterCallbackFunc, CKSResetCallbackFunc, CKSAttachToKSCOServerFunc,
     CKSDetachFromKSCOServerFunc, CKSBringForwardStandAloneMsgFunc, CKSStartStandAloneMsgFunc,
@@ -52,6 +79,11 @@ using Classes = ::testing::Types<
     CKSMessengerReplyEvent, CKSMsgConnectionClosedEvent, CKSAuthConnectionClosedEvent,
     CKSAuthSecondaryConnectionClosedEvent>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
+
+template <class T> constexpr bool kFieldless = false;
+template <class T>
+requires std::is_base_of_v<CKSEvent, T>
+constexpr bool kFieldless<T> = std::is_same_v<decltype(T::Fields()), kit::Group<>>;
 
 template <class T> void SetSide(T& object, uint32_t requestSide) {
     if constexpr (std::is_base_of_v<CKSFunc, T>)
@@ -83,10 +115,11 @@ TYPED_TEST(ModelRoundTrip, WrittenReadBackCopiedAndAssigned) {
         }
         EXPECT_EQ(Written(back), written);
 
-        // What was filled reached the wire (the avatars carry no data).
+        // What was filled reached the wire (the avatars and the events
+        // without fields carry no data).
         T fresh;
         SetSide(fresh, side);
-        if constexpr (!std::is_base_of_v<CKSAvatarItemInfo, T>) {
+        if constexpr (!std::is_base_of_v<CKSAvatarItemInfo, T> && !kFieldless<T>) {
             EXPECT_NE(Written(fresh), written);
         }
 

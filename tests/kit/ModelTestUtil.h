@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -111,35 +112,6 @@ inline std::string BodyHex(const CKSSerializable& object) {
     return Hex(w.data() + 8, w.size() - 8);
 }
 
-// A request's block of one side (request side when `requestSide`), after
-// the base part's u32, as hex.
-inline std::string SideHex(CKSFunc& f, uint32_t requestSide) {
-    f.m_bRequest = requestSide;
-    const std::string body = BodyHex(f);
-    return body.size() > 12 ? body.substr(12) : "";
-}
-
-// What a default-constructed request of a class is: its code, class name,
-// request option and request block.
-struct FuncDefaults {
-    std::unique_ptr<CKSFunc> f;
-    uint32_t code;
-    const char* name;
-    std::string request;
-    uint32_t option = 0;
-};
-
-inline void ExpectDefaults(FuncDefaults& c) {
-    EXPECT_EQ(c.f->m_nCode, c.code) << c.name;
-    EXPECT_STREQ(c.f->GetClassName(), c.name);
-    EXPECT_EQ(c.f->m_bRequest, 0u) << c.name;
-    EXPECT_EQ(c.f->m_nResult, 0u) << c.name;
-    EXPECT_EQ(c.f->m_nParam, 0u) << c.name;
-    EXPECT_EQ(c.f->m_nOption, c.option) << c.name;
-    EXPECT_EQ(c.f->HeaderWord(), 0x666F0101u) << c.name;
-    EXPECT_EQ(SideHex(*c.f, 1), c.request) << c.name;
-}
-
 // The record's header word and length as hex.
 inline std::string HeadHex(const CKSSerializable& object) {
     return Hex(Written(object).data(), 8);
@@ -153,6 +125,46 @@ inline BOOL ReadRecord(CKSSerializable& object, const Bytes& payload) {
 
 inline Bytes Zeros(size_t n) {
     return Bytes(n, 0);
+}
+
+// The block after the base part on one side of a request, as hex (the
+// request parameter and the result are set to markers on the way).
+inline std::string SideHex(CKSFunc& f, uint32_t requestSide) {
+    f.m_bRequest = requestSide;
+    f.m_nParam = 0xAA;
+    f.m_nResult = 0xBB;
+    const std::string body = BodyHex(f);
+    EXPECT_EQ(body.substr(0, 11), requestSide ? "aa 00 00 00" : "bb 00 00 00");
+    return body.size() > 12 ? body.substr(12) : "";
+}
+
+// A default-constructed request: its code, name and both blocks.
+struct FuncDefaults {
+    std::unique_ptr<CKSFunc> f;
+    uint32_t code;
+    const char* name;
+    std::string request;
+    std::string reply;
+};
+
+inline void CheckFuncDefaults(std::span<FuncDefaults> cases) {
+    for (FuncDefaults& c : cases) {
+        EXPECT_EQ(c.f->m_nCode, c.code) << c.name;
+        EXPECT_STREQ(c.f->GetClassName(), c.name);
+        EXPECT_EQ(c.f->m_bRequest, 0u) << c.name;
+        EXPECT_EQ(c.f->m_nResult, 0u) << c.name;
+        EXPECT_EQ(c.f->HeaderWord(), 0x666F0101u) << c.name;
+        EXPECT_EQ(SideHex(*c.f, 1), c.request) << c.name;
+        EXPECT_EQ(SideHex(*c.f, 0), c.reply) << c.name;
+    }
+}
+
+// `cell` (hex) n times, blank-separated.
+inline std::string Repeat(const std::string& cell, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+        out += (i == 0 ? "" : " ") + cell;
+    return out;
 }
 
 } // namespace kittest

@@ -3,20 +3,42 @@
 // Reads commands from standard input, one a line, and runs them in order.
 // Each prints one JSON object a line; the first failure prints an "error"
 // member and ends the driver with exit code 1. Waits poll for a condition
-// and give up after a bound (timeout=MS, default 10000).
+// and give up after a bound (timeout=MS, default 10000). Coordinates X Y are
+// relative to the current window's top-left corner.
 //
+// clang-format off
 //   start LABEL CWD COMMAND-LINE...   start a process (the rest of the line is its command line)
 //   window LABEL [title=T] [class=C] [timeout=MS]
 //                                     wait for a visible top-level window of LABEL; it becomes current
-//   msgbox LABEL [timeout=MS]         wait for a message box of LABEL; prints caption and text; becomes
-//   current press BUTTON                      click a button of the current window (control id or text) close
-//   send WM_CLOSE to the current window gone [timeout=MS]                 wait until the current window no
-//   longer exists exit LABEL [timeout=MS]           wait for LABEL to end; prints its exit code running LABEL
-//   prints whether LABEL still runs mutex NAME                        create and hold a named mutex until the
-//   driver ends regkey KEY                        create a registry key (HKLM\... or HKCU\...) regset KEY
-//   NAME VALUE             set a REG_SZ value (terminated) regsetraw KEY NAME VALUE          set a REG_SZ
-//   value whose data has no terminator regget KEY NAME                   prints the value, or that it or its
-//   key is missing
+//   msgbox LABEL [timeout=MS]         wait for a message box of LABEL; prints caption and text; becomes current
+//   press BUTTON                      click a button of the current window (control id or text)
+//   close                             send WM_CLOSE to the current window
+//   gone [timeout=MS]                 wait until the current window no longer exists
+//   exit LABEL [timeout=MS]           wait for LABEL to end; prints its exit code
+//   running LABEL                     prints whether LABEL still runs
+//   windows LABEL                     prints the visible top-level windows of LABEL (class and title)
+//   mutex NAME                        create and hold a named mutex until the driver ends
+//   regkey KEY                        create a registry key (HKLM\... or HKCU\...)
+//   regset KEY NAME VALUE             set a REG_SZ value (terminated)
+//   regsetraw KEY NAME VALUE          set a REG_SZ value whose data has no terminator
+//   regget KEY NAME                   prints the value, or that it or its key is missing
+//   rect [ID]                         prints the current window's screen rectangle and client size, or
+//                                     its child ID's rectangle in the window's client coordinates
+//   region                            prints the current window's region as rectangles (none: no region)
+//   hit X Y                           prints whether the window under X Y is the current window or
+//                                     one of its children
+//   click X Y [button=right]          moves the pointer there and clicks (left button by default)
+//   drag X1 Y1 X2 Y2                  presses the left button at X1 Y1, moves to X2 Y2, releases
+//   key KEYS                          brings the current window to the front and types KEYS:
+//                                     enter, esc or alt+f4
+//   capture PATH                      saves the screen under the current window as a 24-bit BMP
+//   decoy                             shows a window of the driver's own at the screen's top-left corner
+//                                     and brings it to the front
+//   front                             prints whether the current window is the foreground window
+//   sleep MS                          waits
+//   lines PATH COUNT [timeout=MS]     waits until the file PATH has COUNT lines; prints them
+//
+// clang-format on
 //
 // Blanks inside double quotes do not split a token (title="Iron Vale");
 // backslashes are plain characters.
@@ -58,14 +80,10 @@ std::vector<Token> Tokenize(const std::string& line) {
     }
 }
 
-// JSON string of an ANSI text.
-std::string Json(const std::string& text) {
-    std::wstring wide(text.size() + 1, L'\0');
-    int units = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                      static_cast<int>(wide.size()));
+// JSON string of a UTF-16 text.
+std::string JsonWide(const std::wstring& wide) {
     std::string out = "\"";
-    for (int i = 0; i < units; ++i) {
-        wchar_t c = wide[static_cast<size_t>(i)];
+    for (wchar_t c : wide) {
         if (c == L'"' || c == L'\\') {
             out += '\\';
             out += static_cast<char>(c);
@@ -80,11 +98,29 @@ std::string Json(const std::string& text) {
     return out + "\"";
 }
 
+// JSON string of an ANSI text.
+std::string Json(const std::string& text) {
+    std::wstring wide(text.size() + 1, L'\0');
+    int units = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                      static_cast<int>(wide.size()));
+    wide.resize(static_cast<size_t>(units > 0 ? units : 0));
+    return JsonWide(wide);
+}
+
 class Output {
 public:
     explicit Output(const std::string& command) { m_line = "{\"cmd\":" + Json(command); }
     Output& Add(const char* key, const std::string& value) {
         m_line += std::string(",\"") + key + "\":" + Json(value);
+        return *this;
+    }
+    Output& AddWide(const char* key, const std::wstring& value) {
+        m_line += std::string(",\"") + key + "\":" + JsonWide(value);
+        return *this;
+    }
+    // A member whose value is already JSON.
+    Output& AddRaw(const char* key, const std::string& json) {
+        m_line += std::string(",\"") + key + "\":" + json;
         return *this;
     }
     Output& Add(const char* key, long long value) {
@@ -114,6 +150,13 @@ std::string WindowText(HWND hWnd) {
     return text;
 }
 
+// The window's text as the window holds it (not through the code page).
+std::wstring WideWindowText(HWND hWnd) {
+    wchar_t text[4096] = {};
+    ::GetWindowTextW(hWnd, text, 4096);
+    return text;
+}
+
 std::string ClassName(HWND hWnd) {
     char name[256] = {};
     ::GetClassNameA(hWnd, name, sizeof(name));
@@ -132,6 +175,18 @@ DWORD Timeout(const std::vector<Token>& tokens) {
     return static_cast<DWORD>(std::strtoul(Option(tokens, "timeout", "10000").c_str(), nullptr, 10));
 }
 
+// Waits `ms` milliseconds while handling the messages of the driver's own
+// windows.
+void Pump(DWORD ms) {
+    DWORD start = ::GetTickCount();
+    for (DWORD spent = 0; spent < ms; spent = ::GetTickCount() - start) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - spent, QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+    }
+}
+
 // Polls `done` until it holds or the time is up.
 template <typename Condition> bool WaitUntil(DWORD timeout, Condition done) {
     DWORD start = ::GetTickCount();
@@ -140,7 +195,7 @@ template <typename Condition> bool WaitUntil(DWORD timeout, Condition done) {
             return true;
         if (::GetTickCount() - start >= timeout)
             return false;
-        ::Sleep(20);
+        Pump(20);
     }
 }
 
@@ -210,6 +265,94 @@ BOOL CALLBACK MatchButton(HWND hWnd, LPARAM lParam) {
     return TRUE;
 }
 
+std::string JsonRect(const RECT& rect) {
+    return "[" + std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
+           std::to_string(rect.right) + "," + std::to_string(rect.bottom) + "]";
+}
+
+struct WindowList {
+    DWORD pid;
+    std::string json;
+};
+
+BOOL CALLBACK ListWindow(HWND hWnd, LPARAM lParam) {
+    auto* list = reinterpret_cast<WindowList*>(lParam);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (pid == list->pid && ::IsWindowVisible(hWnd)) {
+        list->json += list->json.size() > 1 ? "," : "";
+        list->json +=
+            "{\"class\":" + Json(ClassName(hWnd)) + ",\"title\":" + JsonWide(WideWindowText(hWnd)) + "}";
+    }
+    return TRUE;
+}
+
+// Puts the pointer at (x, y) of the screen, with a mouse move.
+void MovePointer(int x, int y) {
+    ::SetCursorPos(x, y);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    ::SendInput(1, &input, sizeof(input));
+    Pump(30);
+}
+
+void MouseButton(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    ::SendInput(1, &input, sizeof(input));
+    Pump(30);
+}
+
+void KeyStroke(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(input));
+    Pump(30);
+}
+
+// The screen's pixels under `rect` as a 24-bit bottom-up BMP file.
+bool SaveScreen(const RECT& rect, const std::string& path) {
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP picture = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool saved = false;
+    if (picture != nullptr) {
+        HGDIOBJ previous = ::SelectObject(memory, picture);
+        ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+        ::SelectObject(memory, previous);
+        ::GdiFlush();
+        DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+        DWORD size = stride * static_cast<DWORD>(height);
+        BITMAPFILEHEADER header{};
+        header.bfType = 0x4D42;
+        header.bfOffBits = sizeof(header) + sizeof(info.bmiHeader);
+        header.bfSize = header.bfOffBits + size;
+        if (FILE* file = std::fopen(path.c_str(), "wb")) {
+            saved = std::fwrite(&header, sizeof(header), 1, file) == 1 &&
+                    std::fwrite(&info.bmiHeader, sizeof(info.bmiHeader), 1, file) == 1 &&
+                    std::fwrite(bits, 1, size, file) == size;
+            saved = std::fclose(file) == 0 && saved;
+        }
+        ::DeleteObject(picture);
+    }
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return saved;
+}
+
 // Runs one command; false on failure (after printing it).
 bool Run(const std::string& line) {
     std::vector<Token> tokens = Tokenize(line);
@@ -258,9 +401,9 @@ bool Run(const std::string& line) {
             }))
             return fail("timeout");
         g_current = hWnd;
-        out.Add("title", WindowText(hWnd)).Add("class", ClassName(hWnd));
+        out.AddWide("title", WideWindowText(hWnd)).Add("class", ClassName(hWnd));
         if (messageBox)
-            out.Add("text", WindowText(::GetDlgItem(hWnd, 0xFFFF)));
+            out.AddWide("text", WideWindowText(::GetDlgItem(hWnd, 0xFFFF)));
         out.Print();
         return true;
     }
@@ -366,6 +509,150 @@ bool Run(const std::string& line) {
         ::RegCloseKey(key);
         if (result != ERROR_SUCCESS)
             return fail("RegSetValueEx");
+        out.Print();
+        return true;
+    }
+    if (command == "windows") {
+        Process* p = need(1) ? process(tokens[1].text) : nullptr;
+        if (p == nullptr)
+            return fail("unknown process");
+        WindowList list{p->pid, "["};
+        ::EnumWindows(ListWindow, reinterpret_cast<LPARAM>(&list));
+        out.AddRaw("windows", list.json + "]").Print();
+        return true;
+    }
+    if (command == "sleep") {
+        Pump(need(1) ? static_cast<DWORD>(std::strtoul(tokens[1].text.c_str(), nullptr, 10)) : 0);
+        out.Print();
+        return true;
+    }
+    if (command == "lines") {
+        if (!need(2))
+            return fail("usage");
+        size_t count = std::strtoul(tokens[2].text.c_str(), nullptr, 10);
+        std::vector<std::string> lines;
+        if (!WaitUntil(Timeout(tokens), [&] {
+                lines.clear();
+                if (FILE* file = std::fopen(tokens[1].text.c_str(), "r")) {
+                    char text[4096];
+                    while (std::fgets(text, sizeof(text), file) != nullptr)
+                        lines.push_back(std::string(text, std::strcspn(text, "\r\n")));
+                    std::fclose(file);
+                }
+                return lines.size() >= count;
+            }))
+            return fail("timeout");
+        std::string json = "[";
+        for (size_t i = 0; i < lines.size(); ++i)
+            json += (i ? "," : "") + Json(lines[i]);
+        out.AddRaw("lines", json + "]").Print();
+        return true;
+    }
+    if (command == "decoy") {
+        static HWND decoy = nullptr;
+        if (decoy == nullptr)
+            decoy = ::CreateWindowExA(0, "STATIC", "decoy", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, 0, 80, 60,
+                                      nullptr, nullptr, nullptr, nullptr);
+        if (decoy == nullptr || !WaitUntil(Timeout(tokens), [&] {
+                ::SetForegroundWindow(decoy);
+                return ::GetForegroundWindow() == decoy;
+            }))
+            return fail("cannot bring the decoy to the front");
+        out.Print();
+        return true;
+    }
+    if (g_current == nullptr || !::IsWindow(g_current))
+        return fail("no window");
+    if (command == "front") {
+        out.Add("front", ::GetForegroundWindow() == g_current ? 1 : 0).Print();
+        return true;
+    }
+    RECT window{};
+    ::GetWindowRect(g_current, &window);
+    auto number = [&](size_t i) { return std::atoi(tokens[i].text.c_str()); };
+    if (command == "rect") {
+        if (need(1)) {
+            HWND child = ::GetDlgItem(g_current, number(1));
+            if (child == nullptr)
+                return fail("no such child");
+            RECT rect{};
+            ::GetWindowRect(child, &rect);
+            ::MapWindowPoints(nullptr, g_current, reinterpret_cast<POINT*>(&rect), 2);
+            out.AddRaw("rect", JsonRect(rect)).Add("visible", ::IsWindowVisible(child) ? 1 : 0).Print();
+            return true;
+        }
+        RECT client{};
+        ::GetClientRect(g_current, &client);
+        out.AddRaw("window", JsonRect(window)).AddRaw("client", JsonRect(client)).Print();
+        return true;
+    }
+    if (command == "region") {
+        HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+        std::string rects = "[";
+        if (::GetWindowRgn(g_current, region) != ERROR) {
+            std::vector<BYTE> data(::GetRegionData(region, 0, nullptr));
+            auto* header = reinterpret_cast<RGNDATA*>(data.data());
+            if (!data.empty() && ::GetRegionData(region, static_cast<DWORD>(data.size()), header) != 0) {
+                const RECT* each = reinterpret_cast<const RECT*>(header->Buffer);
+                for (DWORD i = 0; i < header->rdh.nCount; ++i)
+                    rects += (i ? "," : "") + JsonRect(each[i]);
+            }
+        }
+        ::DeleteObject(region);
+        out.AddRaw("rects", rects + "]").Print();
+        return true;
+    }
+    if (command == "hit") {
+        if (!need(2))
+            return fail("usage");
+        HWND under = ::WindowFromPoint({window.left + number(1), window.top + number(2)});
+        bool ours = under == g_current || ::IsChild(g_current, under);
+        out.Add("ours", ours ? 1 : 0).Add("class", under ? ClassName(under) : "").Print();
+        return true;
+    }
+    if (command == "click" || command == "drag") {
+        if (!need(command == "click" ? 2 : 4))
+            return fail("usage");
+        bool right = Option(tokens, "button", "left") == "right";
+        MovePointer(window.left + number(1), window.top + number(2));
+        MouseButton(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+        if (command == "drag") {
+            // In steps, as a hand would.
+            for (int step = 1; step <= 10; ++step)
+                MovePointer(window.left + number(1) + (number(3) - number(1)) * step / 10,
+                            window.top + number(2) + (number(4) - number(2)) * step / 10);
+        }
+        MouseButton(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+        out.Print();
+        return true;
+    }
+    if (command == "key") {
+        if (!need(1))
+            return fail("usage");
+        if (!WaitUntil(Timeout(tokens), [&] {
+                ::SetForegroundWindow(g_current);
+                return ::GetForegroundWindow() == g_current;
+            }))
+            return fail("cannot bring the window to the front");
+        const std::string& keys = tokens[1].text;
+        if (keys == "enter" || keys == "esc") {
+            WORD key = keys == "enter" ? VK_RETURN : VK_ESCAPE;
+            KeyStroke(key, false);
+            KeyStroke(key, true);
+        } else if (keys == "alt+f4") {
+            KeyStroke(VK_MENU, false);
+            KeyStroke(VK_F4, false);
+            KeyStroke(VK_F4, true);
+            KeyStroke(VK_MENU, true);
+        } else {
+            return fail("unknown keys");
+        }
+        out.Print();
+        return true;
+    }
+    if (command == "capture") {
+        if (!need(1) || !SaveScreen(window, tokens[1].text))
+            return fail("cannot save the picture");
         out.Print();
         return true;
     }
