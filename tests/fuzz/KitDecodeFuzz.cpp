@@ -303,6 +303,8 @@ const Maker kClasses[] = {
     Make<CKSIsGuestIDPassportFunc>,
     // configuration, connection and server requests
     Make<CKSConnConfig>,
+    Make<CKSGetConfigFunc>,
+    Make<CKSChangeConfigFunc>,
     Make<CKSGetLocalConfigFunc>,
     Make<CKSChangeLocalConfigFunc>,
     Make<CKSGetCountFunc>,

@@ -18,6 +18,8 @@ using namespace kittest;
 TEST(KitConfigFuncs, CodesNamesAndDefaults) {
     const std::string config = "01 01 63 63 0a 00 00 00 00 00 00 00 00 00 01 00 00 00";
     FuncDefaults cases[] = {
+        {std::make_unique<CKSGetConfigFunc>(), 0x2004, "CKSGetConfigFunc", "00 00 00 00", "00 00 00 00"},
+        {std::make_unique<CKSChangeConfigFunc>(), 0x2005, "CKSChangeConfigFunc", "00 00 00 00", ""},
         {std::make_unique<CKSGetLocalConfigFunc>(), 0x2006, "CKSGetLocalConfigFunc", "00 00 00 00", "00"},
         {std::make_unique<CKSChangeLocalConfigFunc>(), 0x2007, "CKSChangeLocalConfigFunc", "00 00 00 00 00",
          ""},
@@ -33,6 +35,53 @@ TEST(KitConfigFuncs, CodesNamesAndDefaults) {
         {std::make_unique<CKSSetServerInfoFunc>(), 0x801C, "CKSSetServerInfoFunc", "00 00 00 00", ""},
     };
     CheckFuncDefaults(cases);
+}
+
+TEST(KitConfigFuncs, ValuesTravelByTheirMaskBits) {
+    CKSMyGameInfo gameInfo;
+    gameInfo.m_anValue[0] = 7;
+    gameInfo.m_anValue[9] = 9;
+    // The game settings record: ten u32.
+    const std::string settings = "01 01 67 6d 28 00 00 00 07 00 00 00 " + Hex(Zeros(32)) + " 09 00 00 00";
+
+    // Only the values that are not 0 set their bits.
+    struct Case {
+        uint32_t v1, v2, v3, v4;
+        const CKSMyGameInfo* gameInfo;
+        std::string block;
+    } cases[] = {
+        {0, 5, 0, 0, nullptr, "02 00 00 00 05"},
+        {0, 0, 0, 0, nullptr, "00 00 00 00"},
+        {0x1FF, 0, 3, 4, nullptr, "0d 00 00 00 ff 03 04"},
+        {1, 0, 0, 0, &gameInfo, "11 00 00 00 01 " + settings},
+    };
+    for (const Case& c : cases) {
+        CKSChangeConfigFunc change(c.v1, c.v2, c.v3, c.v4, c.gameInfo);
+        EXPECT_EQ(SideHex(change, 1), c.block);
+        // The reader takes the same fields by the mask it has just read.
+        CKSChangeConfigFunc back;
+        back.m_bRequest = 1;
+        ASSERT_TRUE(ReadRecord(back, Written(change)));
+        EXPECT_EQ(Written(back), Written(change));
+    }
+
+    // The getter sends the mask alone and reads the mask and what it names.
+    CKSGetConfigFunc get(0x11);
+    EXPECT_EQ(SideHex(get, 1), "11 00 00 00");
+    get.m_bRequest = 0;
+    const std::string reply = "01 00 00 00 11 00 00 00 02 " + settings + " 03";
+    ASSERT_TRUE(ReadRecord(get, Record(KS_TAG_FUNC, FromHex(reply.c_str()))));
+    EXPECT_EQ(get.m_nMask, 0x11u);
+    EXPECT_EQ(get.m_nValue1, 2u);
+    EXPECT_EQ(get.m_nValue2, 0u);
+    EXPECT_EQ(get.m_gameInfo.m_anValue[0], 7u);
+    EXPECT_EQ(get.m_gameInfo.m_anValue[9], 9u);
+
+    // A mask cut short reads as 0: nothing after it is read.
+    CKSGetConfigFunc shortReply(0x1F);
+    ASSERT_TRUE(ReadRecord(shortReply, Record(KS_TAG_FUNC, FromHex("01 00 00 00 1f 00 05"))));
+    EXPECT_EQ(shortReply.m_nMask, 0u);
+    EXPECT_EQ(shortReply.m_nValue1, 0u);
 }
 
 TEST(KitConfigFuncs, RequestBlocksAndReplies) {

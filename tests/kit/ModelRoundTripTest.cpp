@@ -72,9 +72,9 @@ using Classes = ::testing::Types<
     CKSLogoutMessengerFunc, CKSLoginAuthFunc, CKSLogoutAuthFunc, CKSLoginAuthMatrixFunc,
     CKSGetKestrelPassportFunc, CKSGetMatrixInfoFunc, CKSGetKtHWIDFunc, CKSIsGuestIDPassportFunc,
     // configuration, connection and server requests
-    CKSConnConfig, CKSGetLocalConfigFunc, CKSChangeLocalConfigFunc, CKSGetCountFunc, CKSSetCountFunc,
-    CKSGetSessionValueFunc, CKSSetSessionValueFunc, CKSGetConnConfigFunc, CKSSetConnConfigFunc,
-    CKSGetServerInfoFunc, CKSSetServerInfoFunc,
+    CKSConnConfig, CKSGetConfigFunc, CKSChangeConfigFunc, CKSGetLocalConfigFunc, CKSChangeLocalConfigFunc,
+    CKSGetCountFunc, CKSSetCountFunc, CKSGetSessionValueFunc, CKSSetSessionValueFunc, CKSGetConnConfigFunc,
+    CKSSetConnConfigFunc, CKSGetServerInfoFunc, CKSSetServerInfoFunc,
     // account and connection events
     CKSMessengerReplyEvent, CKSMsgConnectionClosedEvent, CKSAuthConnectionClosedEvent,
     CKSAuthSecondaryConnectionClosedEvent>;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Upgrader/kit/model/KSFuncShapes.h"
+#include "Upgrader/kit/model/KSGameRecords.h"
 
 #include <vector>
 
@@ -48,6 +49,70 @@ public:
         return kit::fields(kit::str(&C::m_szField1), kit::u16(&C::m_wField2), kit::str(&C::m_szField3),
                            kit::u16(&C::m_wField4), kit::u8(&C::m_nField5), kit::fixed(&C::m_strField6),
                            kit::u16(&C::m_wField7));
+    }
+};
+
+// A mask, then four values (a byte each on the wire) and the game
+// settings, each only while its bit is set in the mask.
+template <class D, uint32_t Code> class KSConfigShape : public kit::Func<D, Code> {
+public:
+    static constexpr uint32_t kValue1 = 0x1, kValue2 = 0x2, kValue3 = 0x4, kValue4 = 0x8, kGameInfo = 0x10;
+    uint32_t m_nMask = 0;
+    uint32_t m_nValue1 = 0;
+    uint32_t m_nValue2 = 0;
+    uint32_t m_nValue3 = 0;
+    uint32_t m_nValue4 = 0;
+    CKSMyGameInfo m_gameInfo;
+
+    static auto MaskAndValues() {
+        using C = KSConfigShape;
+        return kit::fields(kit::u32(&C::m_nMask), kit::ifBits(&C::m_nMask, kValue1, kit::u8(&C::m_nValue1)),
+                           kit::ifBits(&C::m_nMask, kValue2, kit::u8(&C::m_nValue2)),
+                           kit::ifBits(&C::m_nMask, kValue3, kit::u8(&C::m_nValue3)),
+                           kit::ifBits(&C::m_nMask, kValue4, kit::u8(&C::m_nValue4)),
+                           kit::ifBits(&C::m_nMask, kGameInfo, kit::record(&C::m_gameInfo)));
+    }
+};
+
+// Asks with the mask; the reply carries the mask and what it names.
+class CKSGetConfigFunc final : public KSConfigShape<CKSGetConfigFunc, 0x2004> {
+public:
+    static constexpr char kClassName[] = "CKSGetConfigFunc";
+
+    CKSGetConfigFunc() = default;
+    explicit CKSGetConfigFunc(uint32_t mask) { m_nMask = mask; }
+
+    static auto RequestFields() { return kit::fields(kit::u32(&CKSGetConfigFunc::m_nMask)); }
+    static auto ReplyFields() { return MaskAndValues(); }
+};
+
+// Sends the values that are not 0 and the game settings when given.
+class CKSChangeConfigFunc final : public KSConfigShape<CKSChangeConfigFunc, 0x2005> {
+public:
+    static constexpr char kClassName[] = "CKSChangeConfigFunc";
+
+    CKSChangeConfigFunc() = default;
+    CKSChangeConfigFunc(uint32_t value1, uint32_t value2, uint32_t value3, uint32_t value4,
+                        const CKSMyGameInfo* gameInfo) {
+        Set(m_nValue1, value1, kValue1);
+        Set(m_nValue2, value2, kValue2);
+        Set(m_nValue3, value3, kValue3);
+        Set(m_nValue4, value4, kValue4);
+        if (gameInfo != nullptr) {
+            m_gameInfo = *gameInfo;
+            m_nMask |= kGameInfo;
+        }
+    }
+
+    static auto RequestFields() { return MaskAndValues(); }
+    static auto ReplyFields() { return kit::fields(); }
+
+private:
+    void Set(uint32_t& member, uint32_t value, uint32_t bit) {
+        if (value != 0) {
+            member = value;
+            m_nMask |= bit;
+        }
     }
 };
 
