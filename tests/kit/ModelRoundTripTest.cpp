@@ -4,6 +4,7 @@
 #include "tests/kit/ModelTestUtil.h"
 
 #include "Upgrader/kit/model/KSAccountEvents.h"
+#include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSConfigFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
@@ -63,6 +64,9 @@ using Classes = ::testing::Types<
     CKSRequestNewFriendEvent, CKSFindUserReplyEvent, CKSInviteVirtualUserEvent, CKSUserInfoEvent,
     CKSRealFriendInfoChangedEvent, CKSVirtualFriendInfoChangedEvent, CKSFriendInfoChangedEvent,
     CKSRejectedUserListChangedEvent,
+    // chat-room and channel records
+    CKSChatMessage, CKSChatRoomInfo, CKSChatRoomInfoEx, CKSChatRoomMemberInfo, CKSChatRoomMemberList,
+    CKSChannelInfo, CKSClientChannelInfo, CKSChannelMemberInfo, CKSChannelMemberInfoList, CKSChannelMessage,
     // start-up, callback and window requests
     CKSInitFunc, CKSRegisterCallbackFunc, CKSResetCallbackFunc, CKSAttachToKSCOServerFunc,
     CKSDetachFromKSCOServerFunc, CKSBringForwardStandAloneMsgFunc, CKSStartStandAloneMsgFunc,
