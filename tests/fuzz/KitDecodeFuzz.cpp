@@ -22,7 +22,9 @@
 #include "tests/kit/PatternClasses.h"
 #include "tests/kit/TestRecords.h"
 
+#include "Upgrader/kit/model/KSAccountEvents.h"
 #include "Upgrader/kit/model/KSChatRoomRecords.h"
+#include "Upgrader/kit/model/KSConfigFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
@@ -30,8 +32,10 @@
 #include "Upgrader/kit/model/KSGameRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
+#include "Upgrader/kit/model/KSLoginFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSStartupFuncs.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <cstdlib>
@@ -282,6 +286,53 @@ const Maker kClasses[] = {
     Make<CKSChannelMemberInfo>,
     Make<CKSChannelMemberInfoList>,
     Make<CKSChannelMessage>,
+    // start-up, callback and window requests
+    Make<CKSInitFunc>,
+    Make<CKSRegisterCallbackFunc>,
+    Make<CKSResetCallbackFunc>,
+    Make<CKSAttachToKSCOServerFunc>,
+    Make<CKSDetachFromKSCOServerFunc>,
+    Make<CKSBringForwardStandAloneMsgFunc>,
+    Make<CKSStartStandAloneMsgFunc>,
+    Make<CKSInitClientObjectFunc>,
+    Make<CKSInitializeFunc>,
+    Make<CKSMinimizeAllFunc>,
+    Make<CKSGetVersionFunc>,
+    Make<CKSGetDomainFunc>,
+    // login, logout and passport requests
+    Make<CKSLoginFunc>,
+    Make<CKSLogoutFunc>,
+    Make<CKSLoginPassportFunc>,
+    Make<CKSLoginKestrelPassportFunc>,
+    Make<CKSLoginMessengerFunc>,
+    Make<CKSLogoutMessengerFunc>,
+    Make<CKSLoginAuthFunc>,
+    Make<CKSLogoutAuthFunc>,
+    Make<CKSLoginAuthMatrixFunc>,
+    Make<CKSGetKestrelPassportFunc>,
+    Make<CKSGetMatrixInfoFunc>,
+    Make<CKSGetKtHWIDFunc>,
+    Make<CKSIsGuestIDPassportFunc>,
+    // configuration, connection and server requests
+    Make<CKSConnConfig>,
+    Make<CKSGetConfigFunc>,
+    Make<CKSChangeConfigFunc>,
+    Make<CKSGetLocalConfigFunc>,
+    Make<CKSChangeLocalConfigFunc>,
+    Make<CKSGetCountFunc>,
+    Make<CKSSetCountFunc>,
+    Make<CKSGetSessionValueFunc>,
+    Make<CKSSetSessionValueFunc>,
+    Make<CKSGetConnConfigFunc>,
+    Make<CKSSetConnConfigFunc>,
+    Make<CKSGetServerInfoFunc>,
+    Make<CKSSetServerInfoFunc>,
+    // account and connection events
+    Make<CKSMessengerReplyEvent>,
+    Make<CKSMsgConnectionClosedEvent>,
+    Make<CKSAuthConnectionClosedEvent>,
+    Make<CKSAuthSecondaryConnectionClosedEvent>,
+    Make<kittest::EntryList>,
 };
 
 std::unique_ptr<CKSSerializable> MakeClass(uint16_t index, bool requestSide) {

@@ -3,15 +3,19 @@
 // with the reader ending exactly at the record's end, copied and assigned.
 #include "tests/kit/ModelTestUtil.h"
 
+#include "Upgrader/kit/model/KSAccountEvents.h"
 #include "Upgrader/kit/model/KSChatRoomRecords.h"
+#include "Upgrader/kit/model/KSConfigFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
 #include "Upgrader/kit/model/KSGameLogFuncs.h"
 #include "Upgrader/kit/model/KSGameRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
+#include "Upgrader/kit/model/KSLoginFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSStartupFuncs.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +66,22 @@ using Classes = ::testing::Types<
     CKSRejectedUserListChangedEvent,
     // chat-room and channel records
     CKSChatMessage, CKSChatRoomInfo, CKSChatRoomInfoEx, CKSChatRoomMemberInfo, CKSChatRoomMemberList,
-    CKSChannelInfo, CKSClientChannelInfo, CKSChannelMemberInfo, CKSChannelMemberInfoList, CKSChannelMessage>;
+    CKSChannelInfo, CKSClientChannelInfo, CKSChannelMemberInfo, CKSChannelMemberInfoList, CKSChannelMessage,
+    // start-up, callback and window requests
+    CKSInitFunc, CKSRegisterCallbackFunc, CKSResetCallbackFunc, CKSAttachToKSCOServerFunc,
+    CKSDetachFromKSCOServerFunc, CKSBringForwardStandAloneMsgFunc, CKSStartStandAloneMsgFunc,
+    CKSInitClientObjectFunc, CKSInitializeFunc, CKSMinimizeAllFunc, CKSGetVersionFunc, CKSGetDomainFunc,
+    // login, logout and passport requests
+    CKSLoginFunc, CKSLogoutFunc, CKSLoginPassportFunc, CKSLoginKestrelPassportFunc, CKSLoginMessengerFunc,
+    CKSLogoutMessengerFunc, CKSLoginAuthFunc, CKSLogoutAuthFunc, CKSLoginAuthMatrixFunc,
+    CKSGetKestrelPassportFunc, CKSGetMatrixInfoFunc, CKSGetKtHWIDFunc, CKSIsGuestIDPassportFunc,
+    // configuration, connection and server requests
+    CKSConnConfig, CKSGetConfigFunc, CKSChangeConfigFunc, CKSGetLocalConfigFunc, CKSChangeLocalConfigFunc,
+    CKSGetCountFunc, CKSSetCountFunc, CKSGetSessionValueFunc, CKSSetSessionValueFunc, CKSGetConnConfigFunc,
+    CKSSetConnConfigFunc, CKSGetServerInfoFunc, CKSSetServerInfoFunc,
+    // account and connection events
+    CKSMessengerReplyEvent, CKSMsgConnectionClosedEvent, CKSAuthConnectionClosedEvent,
+    CKSAuthSecondaryConnectionClosedEvent>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> constexpr bool kFieldless = false;

@@ -1,5 +1,7 @@
 // Every family header, compiled once on its own.
+#include "Upgrader/kit/model/KSAccountEvents.h"
 #include "Upgrader/kit/model/KSChatRoomRecords.h"
+#include "Upgrader/kit/model/KSConfigFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
@@ -7,6 +9,8 @@
 #include "Upgrader/kit/model/KSGameRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
+#include "Upgrader/kit/model/KSLoginFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSStartupFuncs.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
