@@ -3,6 +3,9 @@
 // with the reader ending exactly at the record's end, copied and assigned.
 #include "tests/kit/ModelTestUtil.h"
 
+#include "Upgrader/kit/model/KSChannelFuncs.h"
+#include "Upgrader/kit/model/KSChatRoomEvents.h"
+#include "Upgrader/kit/model/KSChatRoomFuncs.h"
 #include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
@@ -62,7 +65,22 @@ using Classes = ::testing::Types<
     CKSRejectedUserListChangedEvent,
     // chat-room and channel records
     CKSChatMessage, CKSChatRoomInfo, CKSChatRoomInfoEx, CKSChatRoomMemberInfo, CKSChatRoomMemberList,
-    CKSChannelInfo, CKSClientChannelInfo, CKSChannelMemberInfo, CKSChannelMemberInfoList, CKSChannelMessage>;
+    CKSChannelInfo, CKSClientChannelInfo, CKSChannelMemberInfo, CKSChannelMemberInfoList, CKSChannelMessage,
+    // chat-room requests
+    CKSCreateChatRoomFunc, CKSJoinToChatRoomFunc, CKSCreateChatRoomExFunc, CKSJoinToChatRoomExFunc,
+    CKSCRRegisterCallbackFunc, CKSCRCloseFunc, CKSCRGetRoomInfoFunc, CKSCRChangeRoomInfoFunc,
+    CKSCRChangeMyInfoFunc, CKSCRGetMemberListFunc, CKSCRInviteUserFunc, CKSCRBanUserFunc,
+    CKSCRSendChatMessageFunc, CKSCRGetMemberInfoFunc, CKSCRGetRoomInfoExFunc,
+    // channel requests
+    CKSCreateChannelFunc, CKSJoinChannelFunc, CKSCHCloseFunc, CKSCHGetChannelInfoFunc,
+    CKSCHChangeChannelInfoFunc, CKSCHGetMemberInfoListFunc, CKSCHChangeMyInfoFunc, CKSCHInviteUserFunc,
+    CKSCHBanUserFunc, CKSCHSendChannelMessageFunc,
+    // chat-room and channel events
+    CKSCRChatRoomCreatedEvent, CKSCRChatRoomEstablishedEvent, CKSCRChatRoomErrorEvent,
+    CKSCRChatRoomMemberEvent, CKSCRChatRoomInfoEvent, CKSCRChatRoomMessageReceivedEvent,
+    CKSCRChatRoomCreatedExEvent, CKSCRChatRoomEstablishedExEvent, CKSCRChatRoomInfoExEvent,
+    CKSChannelErrorEvent, CKSChannelCreatedEvent, CKSChannelEstablishedEvent, CKSChannelInfoEvent,
+    CKSChannelMemberInfoEvent, CKSChannelMemberInfoListEvent, CKSChannelMessageEvent>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> constexpr bool kFieldless = false;
