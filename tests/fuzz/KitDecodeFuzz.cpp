@@ -23,6 +23,9 @@
 #include "tests/kit/TestRecords.h"
 
 #include "Upgrader/kit/model/KSAccountEvents.h"
+#include "Upgrader/kit/model/KSChannelFuncs.h"
+#include "Upgrader/kit/model/KSChatRoomEvents.h"
+#include "Upgrader/kit/model/KSChatRoomFuncs.h"
 #include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSConfigFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
@@ -333,6 +336,50 @@ const Maker kClasses[] = {
     Make<CKSAuthConnectionClosedEvent>,
     Make<CKSAuthSecondaryConnectionClosedEvent>,
     Make<kittest::EntryList>,
+    // chat-room requests
+    Make<CKSCreateChatRoomFunc>,
+    Make<CKSJoinToChatRoomFunc>,
+    Make<CKSCreateChatRoomExFunc>,
+    Make<CKSJoinToChatRoomExFunc>,
+    Make<CKSCRRegisterCallbackFunc>,
+    Make<CKSCRCloseFunc>,
+    Make<CKSCRGetRoomInfoFunc>,
+    Make<CKSCRChangeRoomInfoFunc>,
+    Make<CKSCRChangeMyInfoFunc>,
+    Make<CKSCRGetMemberListFunc>,
+    Make<CKSCRInviteUserFunc>,
+    Make<CKSCRBanUserFunc>,
+    Make<CKSCRSendChatMessageFunc>,
+    Make<CKSCRGetMemberInfoFunc>,
+    Make<CKSCRGetRoomInfoExFunc>,
+    // channel requests
+    Make<CKSCreateChannelFunc>,
+    Make<CKSJoinChannelFunc>,
+    Make<CKSCHCloseFunc>,
+    Make<CKSCHGetChannelInfoFunc>,
+    Make<CKSCHChangeChannelInfoFunc>,
+    Make<CKSCHGetMemberInfoListFunc>,
+    Make<CKSCHChangeMyInfoFunc>,
+    Make<CKSCHInviteUserFunc>,
+    Make<CKSCHBanUserFunc>,
+    Make<CKSCHSendChannelMessageFunc>,
+    // chat-room and channel events
+    Make<CKSCRChatRoomCreatedEvent>,
+    Make<CKSCRChatRoomEstablishedEvent>,
+    Make<CKSCRChatRoomErrorEvent>,
+    Make<CKSCRChatRoomMemberEvent>,
+    Make<CKSCRChatRoomInfoEvent>,
+    Make<CKSCRChatRoomMessageReceivedEvent>,
+    Make<CKSCRChatRoomCreatedExEvent>,
+    Make<CKSCRChatRoomEstablishedExEvent>,
+    Make<CKSCRChatRoomInfoExEvent>,
+    Make<CKSChannelErrorEvent>,
+    Make<CKSChannelCreatedEvent>,
+    Make<CKSChannelEstablishedEvent>,
+    Make<CKSChannelInfoEvent>,
+    Make<CKSChannelMemberInfoEvent>,
+    Make<CKSChannelMemberInfoListEvent>,
+    Make<CKSChannelMessageEvent>,
 };
 
 std::unique_ptr<CKSSerializable> MakeClass(uint16_t index, bool requestSide) {

@@ -4,6 +4,9 @@
 #include "tests/kit/ModelTestUtil.h"
 
 #include "Upgrader/kit/model/KSAccountEvents.h"
+#include "Upgrader/kit/model/KSChannelFuncs.h"
+#include "Upgrader/kit/model/KSChatRoomEvents.h"
+#include "Upgrader/kit/model/KSChatRoomFuncs.h"
 #include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSConfigFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
@@ -81,7 +84,22 @@ using Classes = ::testing::Types<
     CKSSetConnConfigFunc, CKSGetServerInfoFunc, CKSSetServerInfoFunc,
     // account and connection events
     CKSMessengerReplyEvent, CKSMsgConnectionClosedEvent, CKSAuthConnectionClosedEvent,
-    CKSAuthSecondaryConnectionClosedEvent>;
+    CKSAuthSecondaryConnectionClosedEvent,
+    // chat-room requests
+    CKSCreateChatRoomFunc, CKSJoinToChatRoomFunc, CKSCreateChatRoomExFunc, CKSJoinToChatRoomExFunc,
+    CKSCRRegisterCallbackFunc, CKSCRCloseFunc, CKSCRGetRoomInfoFunc, CKSCRChangeRoomInfoFunc,
+    CKSCRChangeMyInfoFunc, CKSCRGetMemberListFunc, CKSCRInviteUserFunc, CKSCRBanUserFunc,
+    CKSCRSendChatMessageFunc, CKSCRGetMemberInfoFunc, CKSCRGetRoomInfoExFunc,
+    // channel requests
+    CKSCreateChannelFunc, CKSJoinChannelFunc, CKSCHCloseFunc, CKSCHGetChannelInfoFunc,
+    CKSCHChangeChannelInfoFunc, CKSCHGetMemberInfoListFunc, CKSCHChangeMyInfoFunc, CKSCHInviteUserFunc,
+    CKSCHBanUserFunc, CKSCHSendChannelMessageFunc,
+    // chat-room and channel events
+    CKSCRChatRoomCreatedEvent, CKSCRChatRoomEstablishedEvent, CKSCRChatRoomErrorEvent,
+    CKSCRChatRoomMemberEvent, CKSCRChatRoomInfoEvent, CKSCRChatRoomMessageReceivedEvent,
+    CKSCRChatRoomCreatedExEvent, CKSCRChatRoomEstablishedExEvent, CKSCRChatRoomInfoExEvent,
+    CKSChannelErrorEvent, CKSChannelCreatedEvent, CKSChannelEstablishedEvent, CKSChannelInfoEvent,
+    CKSChannelMemberInfoEvent, CKSChannelMemberInfoListEvent, CKSChannelMessageEvent>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> constexpr bool kFieldless = false;

@@ -1,5 +1,8 @@
 // Every family header, compiled once on its own.
 #include "Upgrader/kit/model/KSAccountEvents.h"
+#include "Upgrader/kit/model/KSChannelFuncs.h"
+#include "Upgrader/kit/model/KSChatRoomEvents.h"
+#include "Upgrader/kit/model/KSChatRoomFuncs.h"
 #include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSConfigFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
