@@ -35,6 +35,9 @@
 //   trailing<C>                        C's last block, only while the object is a C itself
 //   custom                             a hand-written write and read
 //   embedded                           a plain structure's own field list, inline
+//   plainList                          a vector of plain structures, inline, after a u32 count
+//   countedArray                       a count member and the first count entries of an array
+//   sizedBytes                         a u32 length, then counted bytes: the length sent twice
 //
 // A record's version byte is always its class's depth: a copy made from an
 // object of a deeper class (a sliced copy) takes the depth of its own class.
@@ -350,6 +353,101 @@ template <class C, class E> constexpr List<C, E, false> list(std::vector<E> C::*
 // A fresh default element for every element read.
 template <class C, class E> constexpr List<C, E, true> listFresh(std::vector<E> C::*member) {
     return {member};
+}
+
+// ---------------------------------------------------------------- counted runs
+
+// A u32 entry count, then each entry of a vector of plain structures (not
+// records) by the structure's own field list S::Fields(), inline. The reader
+// empties the vector and appends entries while each one takes bytes, so a
+// count from the wire never runs past the bytes that are there.
+template <class C, class S> struct PlainList {
+    std::vector<S> C::*member;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
+        const std::vector<S>& list = o.*member;
+        e.WriteDword(static_cast<uint32_t>(list.size()));
+        for (const S& entry : list)
+            S::Fields().Write(entry, e, s);
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
+        std::vector<S>& list = o.*member;
+        list.clear();
+        KSReadRecordList(d, [&] {
+            const uint32_t before = s.m_nPosition;
+            S entry;
+            S::Fields().Read(entry, d, s);
+            if (s.m_nPosition == before)
+                return false;
+            list.push_back(entry);
+            return true;
+        });
+    }
+};
+
+template <class C, class S> constexpr PlainList<C, S> plainList(std::vector<S> C::*member) {
+    static_assert(!std::is_base_of_v<CKSSerializable, S>, "a list of records is kit::list");
+    return {member};
+}
+
+// A count member sent as a u32, then the first `count` entries of an array
+// of N plain structures, each by S::Fields(). The writer sends at most N
+// entries; the reader stores a count of at most N, reads that many entries
+// and reads the surplus past while it takes bytes.
+template <class C, class S, size_t N, class L> struct CountedArray {
+    S (C::*data)[N];
+    L C::*count;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
+        const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(o.*count), N));
+        e.WriteDword(n);
+        for (uint32_t i = 0; i < n; ++i)
+            S::Fields().Write((o.*data)[i], e, s);
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
+        const uint32_t wire = d.ReadDword();
+        const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(wire, N));
+        o.*count = static_cast<L>(n);
+        for (uint32_t i = 0; i < n; ++i)
+            S::Fields().Read((o.*data)[i], d, s);
+        S surplus;
+        for (uint32_t i = n; i < wire; ++i) {
+            const uint32_t before = s.m_nPosition;
+            S::Fields().Read(surplus, d, s);
+            if (s.m_nPosition == before)
+                break;
+        }
+    }
+};
+
+template <class C, class S, size_t N, class L>
+constexpr CountedArray<C, S, N, L> countedArray(S (C::*data)[N], L C::*count) {
+    static_assert(!std::is_base_of_v<CKSSerializable, S> && N <= UINT32_MAX && detail::kInteger<L>);
+    return {data, count};
+}
+
+// A length member sent as a u32, then counted bytes held in an array of N
+// bytes: the length travels twice. The writer sends at most N bytes and that
+// length in both places; the reader stores the u32 length cut to N and
+// copies at most that many bytes of the counted block (none for 0), moving
+// over the whole block.
+template <class C, class B, size_t N, class L> struct SizedBytes {
+    B (C::*data)[N];
+    L C::*length;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
+        const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(o.*length), N));
+        e.WriteDword(n);
+        e.WriteBytes(o.*data, n);
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(d.ReadDword(), N));
+        o.*length = static_cast<L>(n);
+        d.ReadBytes(o.*data, n);
+    }
+};
+
+template <class C, class B, size_t N, class L>
+constexpr SizedBytes<C, B, N, L> sizedBytes(B (C::*data)[N], L C::*length) {
+    static_assert(sizeof(B) == 1 && N <= UINT32_MAX && detail::kInteger<L>);
+    return {data, length};
 }
 
 // ---------------------------------------------------------------- gates
