@@ -1,4 +1,5 @@
 // Every family header, compiled once on its own.
+#include "Upgrader/kit/model/KSFileSessionFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
@@ -7,5 +8,8 @@
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSP2PFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSSessionOpenFuncs.h"
+#include "Upgrader/kit/model/KSSessionRecords.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
