@@ -22,6 +22,7 @@
 #include "tests/kit/PatternClasses.h"
 #include "tests/kit/TestRecords.h"
 
+#include "Upgrader/kit/model/KSFileSessionFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
@@ -30,7 +31,10 @@
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSP2PFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSSessionOpenFuncs.h"
+#include "Upgrader/kit/model/KSSessionRecords.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <cstdlib>
@@ -270,6 +274,40 @@ const Maker kClasses[] = {
     Make<CKSVirtualFriendInfoChangedEvent>,
     Make<CKSFriendInfoChangedEvent>,
     Make<CKSRejectedUserListChangedEvent>,
+    // session and file records, session-opening requests
+    Make<CKSSessionInfo>,
+    Make<CKSSessionMemberInfo>,
+    Make<CKSSessionMemberList>,
+    Make<CKSRequestSessionData>,
+    Make<CKSFileEvent>,
+    Make<CKSFilePath>,
+    Make<CKSRequestChatSessionFunc>,
+    Make<CKSRequestChatSessionExFunc>,
+    Make<CKSRequestWBSessionFunc>,
+    Make<CKSRequestWBSessionExFunc>,
+    Make<CKSRequestMultiChatSessionFunc>,
+    Make<CKSRequestMultiChatSessionExFunc>,
+    Make<CKSRequestFileUploadSessionFunc>,
+    Make<CKSRequestFileUploadSessionExFunc>,
+    Make<CKSReplySessionRequestFunc>,
+    Make<CKSRequestSessionToOtherFunc>,
+    // file-transfer, whiteboard and file requests
+    Make<CKSFUDSGetFileEventFunc>,
+    Make<CKSFUSSendFileFunc>,
+    Make<CKSFUSControlFunc>,
+    Make<CKSFDSControlFunc>,
+    Make<CKSFDSGetDownloadDirFunc>,
+    Make<CKSFDSSetDownloadDirFunc>,
+    Make<CKSWSSendWBMessageFunc>,
+    Make<CKSWSGetAssocSerialKeyFunc>,
+    Make<CKSDownloadFileFunc>,
+    Make<CKSUploadFileFunc>,
+    // P2P message record and requests
+    Make<CKSP2PMessage>,
+    Make<CKSP2PLoginFunc>,
+    Make<CKSP2PSendDataFunc>,
+    Make<CKSP2PLogoutFunc>,
+    Make<CKSP2PMultiSendDataFunc>,
 };
 
 std::unique_ptr<CKSSerializable> MakeClass(uint8_t index, bool requestSide) {

@@ -3,6 +3,7 @@
 // with the reader ending exactly at the record's end, copied and assigned.
 #include "tests/kit/ModelTestUtil.h"
 
+#include "Upgrader/kit/model/KSFileSessionFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
@@ -10,7 +11,10 @@
 #include "Upgrader/kit/model/KSGameRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSP2PFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSSessionOpenFuncs.h"
+#include "Upgrader/kit/model/KSSessionRecords.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +62,19 @@ using Classes = ::testing::Types<
     // friend and user events
     CKSRequestNewFriendEvent, CKSFindUserReplyEvent, CKSInviteVirtualUserEvent, CKSUserInfoEvent,
     CKSRealFriendInfoChangedEvent, CKSVirtualFriendInfoChangedEvent, CKSFriendInfoChangedEvent,
-    CKSRejectedUserListChangedEvent>;
+    CKSRejectedUserListChangedEvent,
+    // session and file records, session-opening requests
+    CKSSessionInfo, CKSSessionMemberInfo, CKSSessionMemberList, CKSRequestSessionData, CKSFileEvent,
+    CKSFilePath, CKSRequestChatSessionFunc, CKSRequestChatSessionExFunc, CKSRequestWBSessionFunc,
+    CKSRequestWBSessionExFunc, CKSRequestMultiChatSessionFunc, CKSRequestMultiChatSessionExFunc,
+    CKSRequestFileUploadSessionFunc, CKSRequestFileUploadSessionExFunc, CKSReplySessionRequestFunc,
+    CKSRequestSessionToOtherFunc,
+    // file-transfer, whiteboard and file requests
+    CKSFUDSGetFileEventFunc, CKSFUSSendFileFunc, CKSFUSControlFunc, CKSFDSControlFunc,
+    CKSFDSGetDownloadDirFunc, CKSFDSSetDownloadDirFunc, CKSWSSendWBMessageFunc, CKSWSGetAssocSerialKeyFunc,
+    CKSDownloadFileFunc, CKSUploadFileFunc,
+    // P2P message record and requests
+    CKSP2PMessage, CKSP2PLoginFunc, CKSP2PSendDataFunc, CKSP2PLogoutFunc, CKSP2PMultiSendDataFunc>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> constexpr bool kFieldless = false;
