@@ -33,6 +33,8 @@
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 #include "Upgrader/kit/model/KSP2PFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSSessionEvents.h"
+#include "Upgrader/kit/model/KSSessionFuncs.h"
 #include "Upgrader/kit/model/KSSessionOpenFuncs.h"
 #include "Upgrader/kit/model/KSSessionRecords.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
@@ -308,6 +310,36 @@ const Maker kClasses[] = {
     Make<CKSP2PSendDataFunc>,
     Make<CKSP2PLogoutFunc>,
     Make<CKSP2PMultiSendDataFunc>,
+    // general-session requests
+    Make<CKSGSRegisterCallbackFunc>,
+    Make<CKSGSWantCloseFunc>,
+    Make<CKSGSGetSessionInfoFunc>,
+    Make<CKSGSSetServingProcessIDFunc>,
+    Make<CKSGSGetMemberListFunc>,
+    Make<CKSGSInviteUserFunc>,
+    Make<CKSGSGetInviteCandidateListFunc>,
+    Make<CKSGSInviteUserExFunc>,
+    // session, file, whiteboard and P2P events
+    Make<CKSGSSessionCreatedEvent>,
+    Make<CKSGSSessionEstablishedEvent>,
+    Make<CKSGSSessionFailedEvent>,
+    Make<CKSGSSessionClosedEvent>,
+    Make<CKSGSSessionInfoChangedEvent>,
+    Make<CKSGSNewMemberJoinedEvent>,
+    Make<CKSGSMemberLeavedEvent>,
+    Make<CKSGSMemberInfoChangedEvent>,
+    Make<CKSGSSessionInfoEvent>,
+    Make<CKSGSInviteRejectedEvent>,
+    Make<CKSCSMultiChatCreatedEvent>,
+    Make<CKSFUSFileUploadEventReceivedEvent>,
+    Make<CKSFDSFileDownloadEventReceivedEvent>,
+    Make<CKSWSWhiteBoardMsgReceivedEvent>,
+    Make<CKSWSWhiteBoardAckReceivedEvent>,
+    Make<CKSWSAssocSerialKeyEvent>,
+    Make<CKSP2PLoginReplyEvent>,
+    Make<CKSP2PSendDataReplyEvent>,
+    Make<CKSP2PMessageEvent>,
+    Make<CKSP2PConnectionClosedEvent>,
 };
 
 std::unique_ptr<CKSSerializable> MakeClass(uint8_t index, bool requestSide) {

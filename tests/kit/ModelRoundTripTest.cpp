@@ -13,6 +13,8 @@
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 #include "Upgrader/kit/model/KSP2PFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSSessionEvents.h"
+#include "Upgrader/kit/model/KSSessionFuncs.h"
 #include "Upgrader/kit/model/KSSessionOpenFuncs.h"
 #include "Upgrader/kit/model/KSSessionRecords.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
@@ -74,7 +76,17 @@ using Classes = ::testing::Types<
     CKSFDSGetDownloadDirFunc, CKSFDSSetDownloadDirFunc, CKSWSSendWBMessageFunc, CKSWSGetAssocSerialKeyFunc,
     CKSDownloadFileFunc, CKSUploadFileFunc,
     // P2P message record and requests
-    CKSP2PMessage, CKSP2PLoginFunc, CKSP2PSendDataFunc, CKSP2PLogoutFunc, CKSP2PMultiSendDataFunc>;
+    CKSP2PMessage, CKSP2PLoginFunc, CKSP2PSendDataFunc, CKSP2PLogoutFunc, CKSP2PMultiSendDataFunc,
+    // general-session requests
+    CKSGSRegisterCallbackFunc, CKSGSWantCloseFunc, CKSGSGetSessionInfoFunc, CKSGSSetServingProcessIDFunc,
+    CKSGSGetMemberListFunc, CKSGSInviteUserFunc, CKSGSGetInviteCandidateListFunc, CKSGSInviteUserExFunc,
+    // session, file, whiteboard and P2P events
+    CKSGSSessionCreatedEvent, CKSGSSessionEstablishedEvent, CKSGSSessionFailedEvent, CKSGSSessionClosedEvent,
+    CKSGSSessionInfoChangedEvent, CKSGSNewMemberJoinedEvent, CKSGSMemberLeavedEvent,
+    CKSGSMemberInfoChangedEvent, CKSGSSessionInfoEvent, CKSGSInviteRejectedEvent, CKSCSMultiChatCreatedEvent,
+    CKSFUSFileUploadEventReceivedEvent, CKSFDSFileDownloadEventReceivedEvent, CKSWSWhiteBoardMsgReceivedEvent,
+    CKSWSWhiteBoardAckReceivedEvent, CKSWSAssocSerialKeyEvent, CKSP2PLoginReplyEvent,
+    CKSP2PSendDataReplyEvent, CKSP2PMessageEvent, CKSP2PConnectionClosedEvent>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> constexpr bool kFieldless = false;

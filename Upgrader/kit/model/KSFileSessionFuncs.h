@@ -90,9 +90,6 @@ public:
     static auto ReplyFields() { return kit::fields(); }
 };
 
-// The largest whiteboard message.
-constexpr uint32_t KS_WB_MESSAGE_MAX = 0x8000;
-
 // A whiteboard message: a number, then the message as counted bytes, cut to
 // 32768 bytes.
 class CKSWSSendWBMessageFunc final : public kit::Func<CKSWSSendWBMessageFunc, 0xC401> {

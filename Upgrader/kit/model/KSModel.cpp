@@ -10,6 +10,8 @@
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 #include "Upgrader/kit/model/KSP2PFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSSessionEvents.h"
+#include "Upgrader/kit/model/KSSessionFuncs.h"
 #include "Upgrader/kit/model/KSSessionOpenFuncs.h"
 #include "Upgrader/kit/model/KSSessionRecords.h"
 #include "Upgrader/kit/model/KSUserInfo.h"

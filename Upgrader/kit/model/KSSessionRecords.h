@@ -7,6 +7,9 @@
 
 #include <vector>
 
+// The largest whiteboard message.
+constexpr uint32_t KS_WB_MESSAGE_MAX = 0x8000;
+
 class CKSSessionInfo final : public kit::Record<CKSSessionInfo, 0x7369> { // "si"
 public:
     uint32_t m_nType = 0; // 1 chat, 2 file upload, 3 file download, 4 whiteboard
