@@ -3,6 +3,7 @@
 // with the reader ending exactly at the record's end, copied and assigned.
 #include "tests/kit/ModelTestUtil.h"
 
+#include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSFileSessionFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
@@ -65,6 +66,9 @@ using Classes = ::testing::Types<
     CKSRequestNewFriendEvent, CKSFindUserReplyEvent, CKSInviteVirtualUserEvent, CKSUserInfoEvent,
     CKSRealFriendInfoChangedEvent, CKSVirtualFriendInfoChangedEvent, CKSFriendInfoChangedEvent,
     CKSRejectedUserListChangedEvent,
+    // chat-room and channel records
+    CKSChatMessage, CKSChatRoomInfo, CKSChatRoomInfoEx, CKSChatRoomMemberInfo, CKSChatRoomMemberList,
+    CKSChannelInfo, CKSClientChannelInfo, CKSChannelMemberInfo, CKSChannelMemberInfoList, CKSChannelMessage,
     // session and file records, session-opening requests
     CKSSessionInfo, CKSSessionMemberInfo, CKSSessionMemberList, CKSRequestSessionData, CKSFileEvent,
     CKSFilePath, CKSRequestChatSessionFunc, CKSRequestChatSessionExFunc, CKSRequestWBSessionFunc,
