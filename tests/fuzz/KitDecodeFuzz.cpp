@@ -331,6 +331,7 @@ const Maker kClasses[] = {
     Make<CKSGSInviteUserFunc>,
     Make<CKSGSGetInviteCandidateListFunc>,
     Make<CKSGSInviteUserExFunc>,
+    Make<CKSCSSendChatMessageFunc>,
     // session, file, whiteboard and P2P events
     Make<CKSGSSessionCreatedEvent>,
     Make<CKSGSSessionEstablishedEvent>,
@@ -342,6 +343,7 @@ const Maker kClasses[] = {
     Make<CKSGSMemberInfoChangedEvent>,
     Make<CKSGSSessionInfoEvent>,
     Make<CKSGSInviteRejectedEvent>,
+    Make<CKSCSChatMessageReceivedEvent>,
     Make<CKSCSMultiChatCreatedEvent>,
     Make<CKSFUSFileUploadEventReceivedEvent>,
     Make<CKSFDSFileDownloadEventReceivedEvent>,

@@ -84,13 +84,15 @@ using Classes = ::testing::Types<
     // general-session requests
     CKSGSRegisterCallbackFunc, CKSGSWantCloseFunc, CKSGSGetSessionInfoFunc, CKSGSSetServingProcessIDFunc,
     CKSGSGetMemberListFunc, CKSGSInviteUserFunc, CKSGSGetInviteCandidateListFunc, CKSGSInviteUserExFunc,
+    CKSCSSendChatMessageFunc,
     // session, file, whiteboard and P2P events
     CKSGSSessionCreatedEvent, CKSGSSessionEstablishedEvent, CKSGSSessionFailedEvent, CKSGSSessionClosedEvent,
     CKSGSSessionInfoChangedEvent, CKSGSNewMemberJoinedEvent, CKSGSMemberLeavedEvent,
-    CKSGSMemberInfoChangedEvent, CKSGSSessionInfoEvent, CKSGSInviteRejectedEvent, CKSCSMultiChatCreatedEvent,
-    CKSFUSFileUploadEventReceivedEvent, CKSFDSFileDownloadEventReceivedEvent, CKSWSWhiteBoardMsgReceivedEvent,
-    CKSWSWhiteBoardAckReceivedEvent, CKSWSAssocSerialKeyEvent, CKSP2PLoginReplyEvent,
-    CKSP2PSendDataReplyEvent, CKSP2PMessageEvent, CKSP2PConnectionClosedEvent>;
+    CKSGSMemberInfoChangedEvent, CKSGSSessionInfoEvent, CKSGSInviteRejectedEvent,
+    CKSCSChatMessageReceivedEvent, CKSCSMultiChatCreatedEvent, CKSFUSFileUploadEventReceivedEvent,
+    CKSFDSFileDownloadEventReceivedEvent, CKSWSWhiteBoardMsgReceivedEvent, CKSWSWhiteBoardAckReceivedEvent,
+    CKSWSAssocSerialKeyEvent, CKSP2PLoginReplyEvent, CKSP2PSendDataReplyEvent, CKSP2PMessageEvent,
+    CKSP2PConnectionClosedEvent>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> constexpr bool kFieldless = false;

@@ -49,6 +49,8 @@ TEST(KitSessionEvents, CodesNamesAndDefaults) {
          Z(4) + " " + info + " " + Z(4) + " 00", 0},
         {std::make_unique<CKSGSInviteRejectedEvent>(), 0xA00A, "CKSGSInviteRejectedEvent",
          Z(4) + " " + info + " 00 00 " + Z(4), 0},
+        {std::make_unique<CKSCSChatMessageReceivedEvent>(), 0xA101, "CKSCSChatMessageReceivedEvent",
+         Z(4) + " " + Hex(Written(CKSChatMessage())) + " 00", 0},
         {std::make_unique<CKSCSMultiChatCreatedEvent>(), 0xA102, "CKSCSMultiChatCreatedEvent", Z(8), 0},
         {std::make_unique<CKSFUSFileUploadEventReceivedEvent>(), 0xA201, "CKSFUSFileUploadEventReceivedEvent",
          Z(8), 0},
@@ -91,6 +93,7 @@ TEST(KitSessionEvents, SessionKeys) {
         std::make_unique<CKSGSMemberInfoChangedEvent>(7, member, member),
         std::make_unique<CKSGSSessionInfoEvent>(7, info, members, 0),
         std::make_unique<CKSGSInviteRejectedEvent>(7, info, "a", "b", 0),
+        std::make_unique<CKSCSChatMessageReceivedEvent>(7, CKSChatMessage(), 0),
         std::make_unique<CKSCSMultiChatCreatedEvent>(7, 1),
         std::make_unique<CKSFUSFileUploadEventReceivedEvent>(7, std::vector<CKSFileEvent>()),
         std::make_unique<CKSFDSFileDownloadEventReceivedEvent>(7, std::vector<CKSFileEvent>()),
@@ -140,6 +143,14 @@ TEST(KitSessionEvents, EventParameterIsTheFirstTrailingByte) {
     CKSGSSessionInfoEvent infoEvent;
     infoEvent.SetEventParam(4);
     EXPECT_EQ(infoEvent.m_nEventParam, 4u);
+
+    CKSChatMessage message;
+    std::strcpy(message.m_szField7, "hello");
+    CKSCSChatMessageReceivedEvent chat(5, message, 6);
+    EXPECT_EQ(BodyHex(chat), "05 00 00 00 " + Hex(Written(message)) + " 06");
+    chat.SetEventParam(0x10);
+    EXPECT_EQ(chat.GetEventParam(), 0x10u);
+    EXPECT_EQ(BodyHex(chat), "05 00 00 00 " + Hex(Written(message)) + " 10");
 
     // The others keep the base's: 0, and setting changes nothing.
     CKSGSSessionFailedEvent failed(5, info);

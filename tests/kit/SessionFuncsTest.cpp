@@ -32,12 +32,17 @@ TEST(KitSessionFuncs, CodesNamesAndDefaults) {
         {std::make_unique<CKSGSGetInviteCandidateListFunc>(), 0xC007, "CKSGSGetInviteCandidateListFunc", "",
          Z(4)},
         {std::make_unique<CKSGSInviteUserExFunc>(), 0xC008, "CKSGSInviteUserExFunc", Z(24), ""},
+        {std::make_unique<CKSCSSendChatMessageFunc>(), 0xC101, "CKSCSSendChatMessageFunc",
+         "01 01 6d 63 1d 00 00 00 " + Z(8) + " 01 01 69 61 05 00 00 00 " + Z(5) + " 00 00 00 00 " + Z(4), ""},
     };
     CheckFuncDefaults(cases);
 }
 
 TEST(KitSessionFuncs, SessionKeyLeadsTheRequest) {
     const uint64_t id = 0x0000000200000001;
+    CKSChatMessage message;
+    message.m_nField1 = 1;
+    std::strcpy(message.m_szName, "n");
     struct Case {
         std::unique_ptr<CKSFunc> f;
         std::string body; // the whole request-side body
@@ -53,6 +58,8 @@ TEST(KitSessionFuncs, SessionKeyLeadsTheRequest) {
         // The last value as its low and then its high word.
         {std::make_unique<CKSGSInviteUserExFunc>(7, id, 3, 4, id),
          "07 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 01 00 00 00 02 00 00 00"},
+        // The message is copied into the request.
+        {std::make_unique<CKSCSSendChatMessageFunc>(7, message), "07 00 00 00 " + Hex(Written(message))},
     };
     for (Case& c : cases) {
         EXPECT_EQ(c.f->m_nParam, 7u) << c.f->GetClassName();

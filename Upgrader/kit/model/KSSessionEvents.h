@@ -3,6 +3,7 @@
 // of the P2P service.
 #pragma once
 
+#include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSP2PFuncs.h"
 #include "Upgrader/kit/model/KSSessionRecords.h"
 
@@ -189,6 +190,28 @@ public:
         using C = CKSGSInviteRejectedEvent;
         return kit::fields(kit::u32(&C::m_nSessionKey), kit::record(&C::m_info), kit::str(&C::m_szText1),
                            kit::str(&C::m_szText2), kit::u32(&C::m_nValue));
+    }
+};
+
+// A chat session's message, and a byte kept behind the event parameter.
+class CKSCSChatMessageReceivedEvent final
+    : public KSSessionKeyedEvent<CKSCSChatMessageReceivedEvent, 0xA101> {
+public:
+    static constexpr char kClassName[] = "CKSCSChatMessageReceivedEvent";
+    CKSChatMessage m_message;
+    uint32_t m_nEventParam = 0; // a byte on the wire
+    static constexpr auto kEventParam = &CKSCSChatMessageReceivedEvent::m_nEventParam;
+
+    CKSCSChatMessageReceivedEvent() = default;
+    CKSCSChatMessageReceivedEvent(uint32_t key, const CKSChatMessage& message, uint32_t eventParam)
+        : KSSessionKeyedEvent(key), m_nEventParam(eventParam) {
+        m_message = message;
+    }
+
+    static auto Fields() {
+        using C = CKSCSChatMessageReceivedEvent;
+        return kit::fields(kit::u32(&C::m_nSessionKey), kit::record(&C::m_message),
+                           kit::u8(&C::m_nEventParam));
     }
 };
 

@@ -3,6 +3,7 @@
 // invitations; and the chat session's message.
 #pragma once
 
+#include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSSessionRecords.h"
 
 #include <vector>
@@ -128,5 +129,17 @@ public:
         return kit::fields(kit::u64(&C::m_nId), kit::u32(&C::m_nValue2), kit::u32(&C::m_nValue3),
                            kit::u64words(&C::m_nValue4));
     }
+    static auto ReplyFields() { return kit::fields(); }
+};
+
+class CKSCSSendChatMessageFunc final : public kit::Func<CKSCSSendChatMessageFunc, 0xC101> {
+public:
+    static constexpr char kClassName[] = "CKSCSSendChatMessageFunc";
+    CKSChatMessage m_message;
+
+    CKSCSSendChatMessageFunc() = default;
+    CKSCSSendChatMessageFunc(uint32_t key, const CKSChatMessage& message) : Func(key) { m_message = message; }
+
+    static auto RequestFields() { return kit::fields(kit::record(&CKSCSSendChatMessageFunc::m_message)); }
     static auto ReplyFields() { return kit::fields(); }
 };
