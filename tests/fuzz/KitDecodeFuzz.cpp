@@ -28,6 +28,7 @@
 #include "Upgrader/kit/model/KSChatRoomFuncs.h"
 #include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSConfigFuncs.h"
+#include "Upgrader/kit/model/KSFileSessionFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
@@ -37,8 +38,13 @@
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
 #include "Upgrader/kit/model/KSLoginFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSP2PFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSStartupFuncs.h"
+#include "Upgrader/kit/model/KSSessionEvents.h"
+#include "Upgrader/kit/model/KSSessionFuncs.h"
+#include "Upgrader/kit/model/KSSessionOpenFuncs.h"
+#include "Upgrader/kit/model/KSSessionRecords.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <cstdlib>
@@ -380,6 +386,72 @@ const Maker kClasses[] = {
     Make<CKSChannelMemberInfoEvent>,
     Make<CKSChannelMemberInfoListEvent>,
     Make<CKSChannelMessageEvent>,
+    // session and file records, session-opening requests
+    Make<CKSSessionInfo>,
+    Make<CKSSessionMemberInfo>,
+    Make<CKSSessionMemberList>,
+    Make<CKSRequestSessionData>,
+    Make<CKSFileEvent>,
+    Make<CKSFilePath>,
+    Make<CKSRequestChatSessionFunc>,
+    Make<CKSRequestChatSessionExFunc>,
+    Make<CKSRequestWBSessionFunc>,
+    Make<CKSRequestWBSessionExFunc>,
+    Make<CKSRequestMultiChatSessionFunc>,
+    Make<CKSRequestMultiChatSessionExFunc>,
+    Make<CKSRequestFileUploadSessionFunc>,
+    Make<CKSRequestFileUploadSessionExFunc>,
+    Make<CKSReplySessionRequestFunc>,
+    Make<CKSRequestSessionToOtherFunc>,
+    // file-transfer, whiteboard and file requests
+    Make<CKSFUDSGetFileEventFunc>,
+    Make<CKSFUSSendFileFunc>,
+    Make<CKSFUSControlFunc>,
+    Make<CKSFDSControlFunc>,
+    Make<CKSFDSGetDownloadDirFunc>,
+    Make<CKSFDSSetDownloadDirFunc>,
+    Make<CKSWSSendWBMessageFunc>,
+    Make<CKSWSGetAssocSerialKeyFunc>,
+    Make<CKSDownloadFileFunc>,
+    Make<CKSUploadFileFunc>,
+    // P2P message record and requests
+    Make<CKSP2PMessage>,
+    Make<CKSP2PLoginFunc>,
+    Make<CKSP2PSendDataFunc>,
+    Make<CKSP2PLogoutFunc>,
+    Make<CKSP2PMultiSendDataFunc>,
+    // general-session requests
+    Make<CKSGSRegisterCallbackFunc>,
+    Make<CKSGSWantCloseFunc>,
+    Make<CKSGSGetSessionInfoFunc>,
+    Make<CKSGSSetServingProcessIDFunc>,
+    Make<CKSGSGetMemberListFunc>,
+    Make<CKSGSInviteUserFunc>,
+    Make<CKSGSGetInviteCandidateListFunc>,
+    Make<CKSGSInviteUserExFunc>,
+    Make<CKSCSSendChatMessageFunc>,
+    // session, file, whiteboard and P2P events
+    Make<CKSGSSessionCreatedEvent>,
+    Make<CKSGSSessionEstablishedEvent>,
+    Make<CKSGSSessionFailedEvent>,
+    Make<CKSGSSessionClosedEvent>,
+    Make<CKSGSSessionInfoChangedEvent>,
+    Make<CKSGSNewMemberJoinedEvent>,
+    Make<CKSGSMemberLeavedEvent>,
+    Make<CKSGSMemberInfoChangedEvent>,
+    Make<CKSGSSessionInfoEvent>,
+    Make<CKSGSInviteRejectedEvent>,
+    Make<CKSCSChatMessageReceivedEvent>,
+    Make<CKSCSMultiChatCreatedEvent>,
+    Make<CKSFUSFileUploadEventReceivedEvent>,
+    Make<CKSFDSFileDownloadEventReceivedEvent>,
+    Make<CKSWSWhiteBoardMsgReceivedEvent>,
+    Make<CKSWSWhiteBoardAckReceivedEvent>,
+    Make<CKSWSAssocSerialKeyEvent>,
+    Make<CKSP2PLoginReplyEvent>,
+    Make<CKSP2PSendDataReplyEvent>,
+    Make<CKSP2PMessageEvent>,
+    Make<CKSP2PConnectionClosedEvent>,
 };
 
 std::unique_ptr<CKSSerializable> MakeClass(uint16_t index, bool requestSide) {

@@ -9,6 +9,7 @@
 #include "Upgrader/kit/model/KSChatRoomFuncs.h"
 #include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSConfigFuncs.h"
+#include "Upgrader/kit/model/KSFileSessionFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
@@ -17,8 +18,13 @@
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLoginFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSP2PFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSStartupFuncs.h"
+#include "Upgrader/kit/model/KSSessionEvents.h"
+#include "Upgrader/kit/model/KSSessionFuncs.h"
+#include "Upgrader/kit/model/KSSessionOpenFuncs.h"
+#include "Upgrader/kit/model/KSSessionRecords.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +105,31 @@ using Classes = ::testing::Types<
     CKSCRChatRoomMemberEvent, CKSCRChatRoomInfoEvent, CKSCRChatRoomMessageReceivedEvent,
     CKSCRChatRoomCreatedExEvent, CKSCRChatRoomEstablishedExEvent, CKSCRChatRoomInfoExEvent,
     CKSChannelErrorEvent, CKSChannelCreatedEvent, CKSChannelEstablishedEvent, CKSChannelInfoEvent,
-    CKSChannelMemberInfoEvent, CKSChannelMemberInfoListEvent, CKSChannelMessageEvent>;
+    CKSChannelMemberInfoEvent, CKSChannelMemberInfoListEvent, CKSChannelMessageEvent,
+    // session and file records, session-opening requests
+    CKSSessionInfo, CKSSessionMemberInfo, CKSSessionMemberList, CKSRequestSessionData, CKSFileEvent,
+    CKSFilePath, CKSRequestChatSessionFunc, CKSRequestChatSessionExFunc, CKSRequestWBSessionFunc,
+    CKSRequestWBSessionExFunc, CKSRequestMultiChatSessionFunc, CKSRequestMultiChatSessionExFunc,
+    CKSRequestFileUploadSessionFunc, CKSRequestFileUploadSessionExFunc, CKSReplySessionRequestFunc,
+    CKSRequestSessionToOtherFunc,
+    // file-transfer, whiteboard and file requests
+    CKSFUDSGetFileEventFunc, CKSFUSSendFileFunc, CKSFUSControlFunc, CKSFDSControlFunc,
+    CKSFDSGetDownloadDirFunc, CKSFDSSetDownloadDirFunc, CKSWSSendWBMessageFunc, CKSWSGetAssocSerialKeyFunc,
+    CKSDownloadFileFunc, CKSUploadFileFunc,
+    // P2P message record and requests
+    CKSP2PMessage, CKSP2PLoginFunc, CKSP2PSendDataFunc, CKSP2PLogoutFunc, CKSP2PMultiSendDataFunc,
+    // general-session requests
+    CKSGSRegisterCallbackFunc, CKSGSWantCloseFunc, CKSGSGetSessionInfoFunc, CKSGSSetServingProcessIDFunc,
+    CKSGSGetMemberListFunc, CKSGSInviteUserFunc, CKSGSGetInviteCandidateListFunc, CKSGSInviteUserExFunc,
+    CKSCSSendChatMessageFunc,
+    // session, file, whiteboard and P2P events
+    CKSGSSessionCreatedEvent, CKSGSSessionEstablishedEvent, CKSGSSessionFailedEvent, CKSGSSessionClosedEvent,
+    CKSGSSessionInfoChangedEvent, CKSGSNewMemberJoinedEvent, CKSGSMemberLeavedEvent,
+    CKSGSMemberInfoChangedEvent, CKSGSSessionInfoEvent, CKSGSInviteRejectedEvent,
+    CKSCSChatMessageReceivedEvent, CKSCSMultiChatCreatedEvent, CKSFUSFileUploadEventReceivedEvent,
+    CKSFDSFileDownloadEventReceivedEvent, CKSWSWhiteBoardMsgReceivedEvent, CKSWSWhiteBoardAckReceivedEvent,
+    CKSWSAssocSerialKeyEvent, CKSP2PLoginReplyEvent, CKSP2PSendDataReplyEvent, CKSP2PMessageEvent,
+    CKSP2PConnectionClosedEvent>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> constexpr bool kFieldless = false;

@@ -72,10 +72,17 @@ private:
         o.*k.member = text.c_str();
     }
     template <class O, class C, class B, size_t N, class L> void Fill(O& o, const kit::Bytes<C, B, N, L>& k) {
+        FillBytes(o.*k.data, o.*k.length);
+    }
+    template <class O, class C, class B, size_t N, class L>
+    void Fill(O& o, const kit::SizedBytes<C, B, N, L>& k) {
+        FillBytes(o.*k.data, o.*k.length);
+    }
+    template <class B, size_t N, class L> void FillBytes(B (&data)[N], L& length) {
         const size_t n = N < 5 ? N : 5;
         for (size_t i = 0; i < n; ++i)
-            (o.*k.data)[i] = static_cast<B>(Next());
-        o.*k.length = static_cast<L>(n);
+            data[i] = static_cast<B>(Next());
+        length = static_cast<L>(n);
     }
     template <class O, class C> void Fill(O& o, const kit::Date<C>& k) {
         KSDateTime& t = o.*k.member;
@@ -89,10 +96,17 @@ private:
         for (E& element : o.*k.member)
             Record(element);
     }
-    template <class O, class C, class E, class F> void Fill(O& o, const kit::Entries<C, E, F>& k) {
+    template <class O, class C, class E, class F, bool A> void Fill(O& o, const kit::Entries<C, E, F, A>& k) {
         (o.*k.member).resize(2);
         for (E& element : o.*k.member)
             Fill(element, F::Fields());
+    }
+    template <class O, class C, class S, size_t N, class L>
+    void Fill(O& o, const kit::CountedArray<C, S, N, L>& k) {
+        const size_t n = N < 2 ? N : 2;
+        for (size_t i = 0; i < n; ++i)
+            Fill((o.*k.data)[i], S::Fields());
+        o.*k.count = static_cast<L>(n);
     }
     template <class O, class T, class... K> void Fill(O& o, const kit::When<T, K...>& k) { Fill(o, k.list); }
     template <class O, class C, class S> void Fill(O& o, const kit::Embedded<C, S>& k) {

@@ -28,7 +28,7 @@
 //   bytes                              counted bytes with their length member
 //   record                             a nested record
 //   list, listFresh                    a vector of records (one temporary, or a fresh one each)
-//   entries                            a vector of plain structures, each inline by its field list
+//   entries, plainList                 a vector of plain structures, each inline by its field list (appended, or after emptying)
 //   array                              a fixed array of integers
 //   date, noteDate                     the date-time group in its two wire forms
 //   constant, droppedString            written as a constant, read and dropped
@@ -37,6 +37,8 @@
 //   trailing<C>                        C's last block, only while the object is a C itself
 //   custom                             a hand-written write and read
 //   embedded                           a plain structure's own field list, inline
+//   countedArray                       a count member and the first count entries of an array
+//   sizedBytes                         a u32 length, then counted bytes: the length sent twice
 //
 // A record's version byte is always its class's depth: a copy made from an
 // object of a deeper class (a sliced copy) takes the depth of its own class.
@@ -375,10 +377,11 @@ template <class C, class E> constexpr List<C, E, true> listFresh(std::vector<E> 
 
 // A u32 element count, then each element of a vector of plain structures
 // (not records) inline, by the field list Form::Fields() over the element
-// (the element type's own by default). The reader appends what it reads
-// after the elements the vector holds, and stops at the first element of
-// which nothing could be read.
-template <class C, class E, class Form> struct Entries {
+// (the element type's own by default). `entries` appends what it reads after
+// the elements the vector holds; `plainList` empties the vector first. Both
+// stop at the first element of which nothing could be read, so a count from
+// the wire never runs past the bytes that are there.
+template <class C, class E, class Form, bool Append = true> struct Entries {
     std::vector<E> C::*member;
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         const std::vector<E>& list = o.*member;
@@ -388,6 +391,8 @@ template <class C, class E, class Form> struct Entries {
     }
     void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
         std::vector<E>& list = o.*member;
+        if constexpr (!Append)
+            list.clear();
         KSReadRecordList(d, [&] {
             const uint32_t before = s.m_nPosition;
             E element;
@@ -403,6 +408,74 @@ template <class C, class E, class Form> struct Entries {
 template <class Form = void, class C, class E> constexpr auto entries(std::vector<E> C::*member) {
     static_assert(!std::is_base_of_v<CKSSerializable, E>, "a list of records is kit::list");
     return Entries<C, E, std::conditional_t<std::is_void_v<Form>, E, Form>>{member};
+}
+
+template <class C, class E> constexpr Entries<C, E, E, false> plainList(std::vector<E> C::*member) {
+    static_assert(!std::is_base_of_v<CKSSerializable, E>, "a list of records is kit::list");
+    return {member};
+}
+
+// ---------------------------------------------------------------- counted runs
+
+// A count member sent as a u32, then the first `count` entries of an array
+// of N plain structures, each by S::Fields(). The writer sends at most N
+// entries; the reader stores a count of at most N, reads that many entries
+// and reads the surplus past while it takes bytes.
+template <class C, class S, size_t N, class L> struct CountedArray {
+    S (C::*data)[N];
+    L C::*count;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
+        const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(o.*count), N));
+        e.WriteDword(n);
+        for (uint32_t i = 0; i < n; ++i)
+            S::Fields().Write((o.*data)[i], e, s);
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
+        const uint32_t wire = d.ReadDword();
+        const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(wire, N));
+        o.*count = static_cast<L>(n);
+        for (uint32_t i = 0; i < n; ++i)
+            S::Fields().Read((o.*data)[i], d, s);
+        S surplus;
+        for (uint32_t i = n; i < wire; ++i) {
+            const uint32_t before = s.m_nPosition;
+            S::Fields().Read(surplus, d, s);
+            if (s.m_nPosition == before)
+                break;
+        }
+    }
+};
+
+template <class C, class S, size_t N, class L>
+constexpr CountedArray<C, S, N, L> countedArray(S (C::*data)[N], L C::*count) {
+    static_assert(!std::is_base_of_v<CKSSerializable, S> && N <= UINT32_MAX && detail::kInteger<L>);
+    return {data, count};
+}
+
+// A length member sent as a u32, then counted bytes held in an array of N
+// bytes: the length travels twice. The writer sends at most N bytes and that
+// length in both places; the reader stores the u32 length cut to N and
+// copies at most that many bytes of the counted block (none for 0), moving
+// over the whole block.
+template <class C, class B, size_t N, class L> struct SizedBytes {
+    B (C::*data)[N];
+    L C::*length;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
+        const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(o.*length), N));
+        e.WriteDword(n);
+        e.WriteBytes(o.*data, n);
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(d.ReadDword(), N));
+        o.*length = static_cast<L>(n);
+        d.ReadBytes(o.*data, n);
+    }
+};
+
+template <class C, class B, size_t N, class L>
+constexpr SizedBytes<C, B, N, L> sizedBytes(B (C::*data)[N], L C::*length) {
+    static_assert(sizeof(B) == 1 && N <= UINT32_MAX && detail::kInteger<L>);
+    return {data, length};
 }
 
 // ---------------------------------------------------------------- gates
