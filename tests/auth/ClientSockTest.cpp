@@ -224,6 +224,20 @@ TEST_F(ClientSock, ConnectAndCheckVersionFailsWithoutAServer) {
     }
 }
 
+// A refused connect of the own socket arrives with its error code and leaves
+// the socket unconnected.
+TEST_F(ClientSock, RefusedConnectOfTheOwnSocket) {
+    RecordingSock sock(nullptr);
+    ASSERT_TRUE(sock.Create());
+    EXPECT_FALSE(sock.Create()); // one socket only
+    ASSERT_TRUE(sock.Connect("127.0.0.1", ClosedPort())) << CAsyncSocket::GetLastError();
+    ASSERT_TRUE(Peer::WaitFor([&] { return !sock.m_connectCodes.empty(); }));
+    EXPECT_EQ(sock.m_connectCodes, std::vector<int>{WSAECONNREFUSED});
+    EXPECT_EQ(sock.m_bConnected, 0);
+    EXPECT_EQ(sock.m_sent, 0);
+    EXPECT_FALSE(sock.Connect("not-an-address", 10001));
+}
+
 TEST_F(ClientSock, NotificationsAndSession) {
     struct Case {
         int32_t before;
