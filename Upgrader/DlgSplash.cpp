@@ -202,10 +202,14 @@ void CDlgSplash::OnVersionCheckReply(CMsge& msg) {
     EndDialog(IDCANCEL);
 }
 
-void CDlgSplash::ShowConnectFailure(int result, int error) {
+CString ConnectFailureText(int result, int error) {
     CString format;
     format.LoadString(IDS_CANNOT_CONNECT);
     char text[kSettingSize] = {};
     std::snprintf(text, sizeof(text), format, kWebSiteHome, result, error);
-    MessageBox(text, "Error", MB_ICONERROR);
+    return CString(text);
+}
+
+void CDlgSplash::ShowConnectFailure(int result, int error) {
+    MessageBox(ConnectFailureText(result, error), "Error", MB_ICONERROR);
 }

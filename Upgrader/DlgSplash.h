@@ -54,6 +54,10 @@ private:
     CAuthServer m_authServer;
 };
 
+// String 130 formatted with the web site, the connect result and the socket
+// error, at most 259 characters.
+CString ConnectFailureText(int result, int error);
+
 // Deletes the left-over files of earlier runs from the current directory.
 void DeleteLeftoverFiles();
 void DeleteLogFiles();

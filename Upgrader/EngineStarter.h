@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 // The engine's program, in the install folder.
@@ -20,6 +21,19 @@ bool IsValidEngineEndpoint(const char* ip, int port);
 // gathered before it; "/Server:S" (also what follows a passport switch in
 // the same token) adds " -ServerCode S".
 std::string TranslateSwitches(const char* commandLine);
+
+// The block handed to the game through shared memory. Its content is the
+// caller's; the hand-off copies it as it stands.
+struct LAUNCHER_START_RECORD {
+    uint8_t abData[536];
+};
+static_assert(sizeof(LAUNCHER_START_RECORD) == 536);
+
+// The hand-off's objects are named this prefix and a number from 0 to 99;
+// the events add "Req" and "Ack".
+inline constexpr char kStartRecordPrefix[] = "From_Ironvale_Launcher";
+// How long the hand-off waits for the game's acknowledgement.
+inline constexpr DWORD kStartRecordAckTimeout = 300000;
 
 class CEngineStarter {
 public:
@@ -46,6 +60,18 @@ public:
     std::string TranslateLauncherSwitches();
     // Closes whichever handles are set and clears them.
     void CloseHandles();
+
+    // The shared-memory hand-off, in this order. The names: the prefix and
+    // rand() % 100, the events with "Req" and "Ack" after it.
+    void MakeObjectNames();
+    // Creates both events (manual reset, not signalled) under the names;
+    // false when either cannot be made or its name was already taken.
+    bool CreateEvents();
+    // Copies `record` into a new mapping under the mapping name, signals
+    // "Req" and waits for "Ack". True, with the mapping closed, when the
+    // game acknowledged in time; otherwise every handle is closed. A mapping
+    // name already taken is refused.
+    bool SendStartRecord(const LAUNCHER_START_RECORD* record, DWORD ackTimeoutMs = kStartRecordAckTimeout);
 
     // The shared-memory hand-off's objects; none on the launcher's road.
     HANDLE m_hMapping = nullptr;

@@ -188,6 +188,16 @@ LRESULT CUpgradeDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         OnPaint();
         return 0;
+    case WM_AUTH_FRAME:
+    case WM_AUTH_DISCONNECTED:
+    case WM_AUTH_INFO:
+    case WM_AUTH_TRACE:
+    case WM_AUTH_ERROR:
+    case WM_AUTH_SEND_ERROR:
+        // The posts of this window's own connection: MainWindowProc has
+        // taken the frames; the blocks left are freed.
+        delete[] reinterpret_cast<char*>(lParam);
+        return 0;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(m_hIcon);
     case WM_LBUTTONDOWN:
@@ -310,7 +320,3 @@ HBRUSH CUpgradeDlg::OnCtlColor(HDC hDC, HWND hWndControl, HBRUSH hBaseBrush) {
         return hBaseBrush;
     }
 }
-
-// The version check's reply reaches this window only on paths that the
-// launcher does not take.
-void CUpgradeDlg::OnVersionCheckReply(CMsge&) {}

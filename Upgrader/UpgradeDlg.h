@@ -6,11 +6,13 @@
 
 #include "Upgrader/AntiCheatLauncher.h"
 #include "Upgrader/WebBrowser2.h"
+#include "Upgrader/auth/ClientSock.h"
 #include "Upgrader/skin/ButtonST.h"
 #include "framework/Framework.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CMsge;
@@ -52,8 +54,45 @@ public:
     // IDCANCEL; 0 ends it with IDOK.
     void OnAntiCheatFinished(WPARAM wParam, LPARAM lParam);
     void ReleaseAntiCheatLauncher();
-    // The version check's reply, when a connection of this window gets one.
+    // The version check's reply, when a connection of this window gets one:
+    // an acceptance changes nothing; the user limit is shown and ends the
+    // window; otherwise patching is handed to the game manager, which ends
+    // the window when it took it (UpgradeDlgPaths.cpp).
     void OnVersionCheckReply(CMsge& msg);
+
+    // The window's own version check, which the launcher's road does not
+    // use (UpgradeDlgPaths.cpp): RunVersionCheck, then StopStartupTimer.
+    void CheckVersionOnTimer();
+    void StopStartupTimer();
+    // StartVersionCheck with a message it does not use; 0.
+    int RunVersionCheck();
+    // Connects this window's connection with Connect.cfg's settings and
+    // sends the version check; a failed connect shows string 130 and ends
+    // the window with IDOK.
+    void StartVersionCheck(CMsge* unused);
+    bool ReadConnectionSettings(char (&ip)[260], int* port, char (&version)[260]);
+    // The install key's root path and the domain-profile firewall entries; a
+    // registry failure shows string 108 and ends the window with IDCANCEL.
+    // Also makes the socket client and sets the startup timer.
+    void PrepareInstallation();
+    // The launcher's folder, ending in a backslash.
+    void GetModuleFolder(char (&folder)[1024]);
+    // 1 when `pattern` matches a file, whose name (cut to 63 characters) goes
+    // into m_szFileName; else 0.
+    int FileExists(const char* pattern);
+    // Shows the progress bar, once per process.
+    void ShowProgressOnce(int unused);
+    // Puts the window procedure that the hooks replaced back; the mouse hook
+    // stays.
+    void RestoreWindowProc();
+
+    static constexpr UINT_PTR STARTUP_TIMER_ID = 1;
+    // Used only by the window's own version check.
+    CAuthServer m_authServer;
+    std::unique_ptr<CClientSock> m_pClientSock;
+    char m_szRootPath[1024] = {};
+    char m_szClientVersion[260] = {};
+    char m_szFileName[64] = {};
 
     HICON m_hIcon;
     // The window handle, owner of the window's message boxes.

@@ -6,5 +6,7 @@
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 #include "framework/Gdi.h"
+#include "framework/Internet.h"
+#include "framework/Socket.h"
 #include "framework/Strings.h"
 #include "framework/Window.h"

@@ -2,6 +2,7 @@
 // authentication server (tests/peers/auth_server.py), with a hidden window
 // receiving the posted messages.
 #include "Upgrader/auth/AuthServer.h"
+#include "tests/support/AuthPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 
 namespace {
 
+using ivtest::Peer;
+
 const char kDisconnected[] = "Disconnected from server";
 const char kThreadStarted[] = "\xBA\xF1\xB5\xBF\xB1\xE2 \xBE\xB2\xB7\xB9\xB5\xE5\xB0\xA1 "
                               "\xBD\xC3\xC0\xDB\xB5\xC7\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9";
@@ -23,12 +26,6 @@ const char kThreadEnded[] = "\xBA\xF1\xB5\xBF\xB1\xE2 \xBE\xB2\xB7\xB9\xB5\xE5\x
                             "\xC1\xBE\xB7\xE1\xB5\xC7\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9";
 const char kSendFailed[] = "AUTH_ERR_SEND\xC5\xEB\xBD\xC5 \xC0\xE5\xBE\xD6\xB0\xA1 "
                            "\xB9\xDF\xBB\xFD\xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9";
-constexpr DWORD kBound = 10000; // ms: every wait below is bounded by it
-
-std::string WindowsPath(std::string unixPath) {
-    std::replace(unixPath.begin(), unixPath.end(), '/', '\\');
-    return "Z:" + unixPath;
-}
 
 // One message posted to the test window, its heap block already freed.
 struct Post {
@@ -59,74 +56,6 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT id, WPARAM wParam, LPARAM lPar
     delete[] block;
     return 0;
 }
-
-// A scripted server of one connection, started for one scenario.
-class Peer {
-public:
-    explicit Peer(const std::string& scenario, const std::string& extra = "") {
-        static int serial = 0;
-        const std::string dir = IV_PEER_DIR;
-        ::CreateDirectoryA(WindowsPath(dir).c_str(), nullptr);
-        const std::string base = dir + "/" + scenario + "-" + std::to_string(++serial);
-        m_portFile = WindowsPath(base + ".port");
-        m_logFile = WindowsPath(base + ".log");
-        ::DeleteFileA(m_portFile.c_str());
-        ::DeleteFileA(m_logFile.c_str());
-        std::string command = "\"" + WindowsPath(IV_PYTHON) +
-                              "\" \"" IV_PEER_SCRIPT "\" --port 0 --once --lifetime 60 "
-                              "--detach --scenario " +
-                              scenario + " --port-file \"" + base + ".port\" --log \"" + base + ".log\" " +
-                              extra;
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        // The peer is a Linux process: Wine starts it but cannot wait for it,
-        // so it ends on its own after its one connection.
-        if (::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process)) {
-            ::CloseHandle(process.hThread);
-            ::CloseHandle(process.hProcess);
-        }
-        WaitFor([&] { return ReadFile(m_portFile, &m_port); });
-    }
-
-    int Port() const { return m_port; }
-
-    std::string Log() const {
-        std::ifstream in(m_logFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // Pumps the test thread's messages until `done`, at most kBound ms.
-    static bool WaitFor(const std::function<bool()>& done) {
-        const DWORD start = ::GetTickCount();
-        for (;;) {
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                ::DispatchMessageA(&msg);
-            if (done())
-                return true;
-            if (::GetTickCount() - start > kBound)
-                return false;
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    }
-
-    bool WaitForLog(const std::string& line) const {
-        return WaitFor([&] { return Log().find(line) != std::string::npos; });
-    }
-
-private:
-    static bool ReadFile(const std::string& path, int* port) {
-        std::ifstream in(path);
-        return static_cast<bool>(in >> *port);
-    }
-
-    std::string m_portFile, m_logFile;
-    int m_port = 0;
-};
 
 class AuthConnection : public ::testing::Test {
 protected:
