@@ -23,6 +23,25 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int width, int height) {
     return m_hObject != nullptr;
 }
 
+BOOL CFont::CreateFontIndirect(const LOGFONTA* font) {
+    DeleteObject();
+    m_hObject = ::CreateFontIndirectA(font);
+    return m_hObject != nullptr;
+}
+
+BOOL CDC::Attach(HDC hDC) {
+    if (m_hDC != nullptr || hDC == nullptr)
+        return FALSE;
+    m_hDC = hDC;
+    return TRUE;
+}
+
+HDC CDC::Detach() {
+    HDC hDC = m_hDC;
+    m_hDC = nullptr;
+    return hDC;
+}
+
 CDC::~CDC() {
     DeleteDC();
 }

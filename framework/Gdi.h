@@ -28,6 +28,13 @@ public:
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
 };
 
+// A font made from a description.
+class CFont : public CGdiObject {
+public:
+    BOOL CreateFontIndirect(const LOGFONTA* font);
+    operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+};
+
 class CDC {
 public:
     CDC() = default;
@@ -37,6 +44,15 @@ public:
 
     HDC m_hDC = nullptr;
     HDC GetSafeHdc() const { return m_hDC; }
+    // Set by whoever hands out a printer context.
+    BOOL m_bPrinting = FALSE;
+    BOOL IsPrinting() const { return m_bPrinting; }
+
+    // Takes over `hDC`, which the object then deletes; FALSE when it already
+    // holds one.
+    BOOL Attach(HDC hDC);
+    // Lets go of the handle without deleting it.
+    HDC Detach();
 
     // A memory context compatible with `pDC` (the screen when null).
     BOOL CreateCompatibleDC(CDC* pDC);
