@@ -15,6 +15,25 @@ void FillSolid(HDC dc, const RECT& rc, COLORREF color) {
 constexpr int kHeaderTextCapacity = 256;
 constexpr int kBarThickness = 12;
 
+// The common controls' flat scroll bar functions, which the toolchain's
+// import library lacks: looked up in the loaded library.
+struct FlatScrollBars {
+    using Initialize = BOOL(WINAPI*)(HWND);
+    using Enable = BOOL(WINAPI*)(HWND, int, UINT);
+    Initialize initialize = nullptr;
+    Enable enable = nullptr;
+
+    FlatScrollBars() {
+        HMODULE library = ::GetModuleHandleA("comctl32.dll");
+        if (library == nullptr)
+            return;
+        initialize = reinterpret_cast<Initialize>(
+            reinterpret_cast<void (*)()>(::GetProcAddress(library, "InitializeFlatSB")));
+        enable = reinterpret_cast<Enable>(
+            reinterpret_cast<void (*)()>(::GetProcAddress(library, "FlatSB_EnableScrollBar")));
+    }
+};
+
 } // namespace
 
 namespace Upgrade {
@@ -154,27 +173,21 @@ void CSkinListCtrl::OnPaint() {
     CPaintDC dc(this);
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    {
-        Upgrade::CMemDC mem(&dc, client);
-        HWND header = ::GetDlgItem(m_hWnd, 0);
-        if (header != nullptr) {
-            RECT place{};
-            ::GetWindowRect(header, &place);
-            ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
-            ::ExcludeClipRect(dc.m_hDC, place.left, place.top, place.right, place.bottom);
-        }
-        RECT box{};
-        ::GetClipBox(mem.m_hDC, &box);
-        FillSolid(mem.m_hDC, box, kSkinBackground);
-        SetBkColor(kSkinBackground);
-        UpdateBars();
-        if (mem.m_pPrevBitmap != nullptr)
-            DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(mem.m_hDC), 0);
+    Upgrade::CMemDC mem(&dc, client);
+    HWND header = ::GetDlgItem(m_hWnd, 0);
+    if (header != nullptr) {
+        RECT place{};
+        ::GetWindowRect(header, &place);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+        ::ExcludeClipRect(dc.m_hDC, place.left, place.top, place.right, place.bottom);
     }
-    // Custom draw takes the selection off each selected row and puts it back
-    // while the rows are drawn; each change asks for one more paint, which
-    // would start the whole cycle again. The picture just made is current.
-    ::ValidateRect(m_hWnd, nullptr);
+    RECT box{};
+    ::GetClipBox(mem.m_hDC, &box);
+    FillSolid(mem.m_hDC, box, kSkinBackground);
+    SetBkColor(kSkinBackground);
+    UpdateBars();
+    if (mem.m_pPrevBitmap != nullptr)
+        DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(mem.m_hDC), 0);
 }
 
 void CSkinListCtrl::OnCustomDrawReflect(NMHDR* pNotify, LRESULT* pResult) {
@@ -190,6 +203,9 @@ void CSkinListCtrl::OnCustomDrawReflect(NMHDR* pNotify, LRESULT* pResult) {
             draw->clrText = m_crSelText;
             draw->clrTextBk = m_crSelBack;
             SetItemSelectedState(this, row, FALSE);
+            // Lists that take the row's look from the state they reported
+            // see it unselected too.
+            draw->nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
         }
         *pResult = CDRF_NOTIFYPOSTPAINT;
         return;
@@ -208,8 +224,11 @@ BOOL CSkinListCtrl::AttachSkinScrollBars() {
     HWND parent = m_hWnd != nullptr ? ::GetParent(m_hWnd) : nullptr;
     if (parent == nullptr)
         return FALSE;
-    ::InitializeFlatSB(m_hWnd);
-    ::FlatSB_EnableScrollBar(m_hWnd, SB_BOTH, ESB_DISABLE_BOTH);
+    FlatScrollBars flat;
+    if (flat.initialize != nullptr && flat.enable != nullptr) {
+        flat.initialize(m_hWnd);
+        flat.enable(m_hWnd, SB_BOTH, ESB_DISABLE_BOTH);
+    }
 
     // The list's place in the parent's client coordinates.
     RECT list{};

@@ -43,6 +43,16 @@ double PixelsPerStep(int track, int limit) {
     return limit > 0 ? static_cast<double>(track) / limit : 0;
 }
 
+// The height of the list's rows, which the list scrolls by; the usual
+// height when the list has no row to measure.
+int RowPixels(CListCtrl* list) {
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    if (list->SendMessage(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)) && row.bottom > row.top)
+        return row.bottom - row.top;
+    return kRowPixels;
+}
+
 } // namespace
 
 // Horizontal bar.
@@ -252,7 +262,8 @@ void CSkinVerticleScrollbar::OnMouseMove(POINT point) {
     m_dPixelsPerStep = PixelsPerStep(ClientSize(m_hWnd).cy - 98, limit);
     if (m_dPixelsPerStep > 0) {
         int target = static_cast<int>((m_nThumbPos - kTopFirst) / m_dPixelsPerStep);
-        m_pListCtrl->SendMessage(LVM_SCROLL, 0, static_cast<LPARAM>((target - position) * kRowPixels));
+        m_pListCtrl->SendMessage(LVM_SCROLL, 0,
+                                 static_cast<LPARAM>((target - position) * RowPixels(m_pListCtrl)));
     }
     ClampThumb();
 }
