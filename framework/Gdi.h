@@ -63,6 +63,12 @@ public:
     HGDIOBJ SelectObject(CGdiObject* object) { return ::SelectObject(m_hDC, object->m_hObject); }
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
 
+    // Fills `rc` with `color`; the background colour is kept.
+    void FillSolidRect(const RECT& rc, COLORREF color);
+    // A one-pixel frame: top and left edges in `topLeft`, bottom and right in
+    // `bottomRight`.
+    void Draw3dRect(const RECT& rc, COLORREF topLeft, COLORREF bottomRight);
+
     BOOL BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, DWORD rop) {
         return ::BitBlt(m_hDC, x, y, width, height, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, rop);
     }

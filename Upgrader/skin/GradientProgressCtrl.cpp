@@ -5,16 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-void FillSolid(HDC dc, const RECT& rc, COLORREF color) {
-    HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &rc, brush);
-    ::DeleteObject(brush);
-}
-
-} // namespace
-
 CMemDCgp::CMemDCgp(CDC* pTarget) : m_pTarget(pTarget) {
     if (pTarget->IsPrinting()) {
         m_hDC = pTarget->m_hDC;
@@ -100,7 +90,7 @@ void CGradientProgressCtrl::OnPaint() {
             ::SetTextColor(dc.m_hDC, oldText);
         }
     } else {
-        FillSolid(dc.m_hDC, client, ::GetSysColor(COLOR_BTNFACE));
+        dc.FillSolidRect(client, ::GetSysColor(COLOR_BTNFACE));
     }
 }
 
@@ -121,8 +111,8 @@ void CGradientProgressCtrl::PaintBands(CDC* pDC, const RECT& rc, int nFilled) {
         // One colour: a single band of it, so that the bar never shows
         // whatever the off-screen buffer held.
         RECT filled{0, 0, nFilled, rc.bottom + 1};
-        FillSolid(mem.m_hDC, filled, m_crGradientFrom);
-        FillSolid(mem.m_hDC, {nFilled, 0, rc.right, rc.bottom}, m_crEmpty);
+        mem.FillSolidRect(filled, m_crGradientFrom);
+        mem.FillSolidRect({nFilled, 0, rc.right, rc.bottom}, m_crEmpty);
         return;
     }
     const float width = static_cast<float>(rc.right) / static_cast<float>(bands);
@@ -135,9 +125,9 @@ void CGradientProgressCtrl::PaintBands(CDC* pDC, const RECT& rc, int nFilled) {
         int red = static_cast<int>(static_cast<float>(r0) + fi * stepR) & 0xFF;
         int green = static_cast<int>(static_cast<float>(g0) + fi * stepG) & 0xFF;
         int blue = static_cast<int>(static_cast<float>(b0) + fi * stepB) & 0xFF;
-        FillSolid(mem.m_hDC, band, RGB(red, green, blue));
+        mem.FillSolidRect(band, RGB(red, green, blue));
         if (nFilled < band.right) {
-            FillSolid(mem.m_hDC, {band.right, 0, rc.right, rc.bottom}, m_crEmpty);
+            mem.FillSolidRect({band.right, 0, rc.right, rc.bottom}, m_crEmpty);
             break;
         }
     }

@@ -6,12 +6,6 @@ BYTE g_bItemWasSelected = 0;
 
 namespace {
 
-void FillSolid(HDC dc, const RECT& rc, COLORREF color) {
-    HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &rc, brush);
-    ::DeleteObject(brush);
-}
-
 constexpr int kHeaderTextCapacity = 256;
 constexpr int kBarThickness = 12;
 
@@ -87,7 +81,7 @@ void CSkinHeaderCtrl::OnPaint() {
     Upgrade::CMemDC mem(&dc, client);
     if (mem.m_pPrevBitmap == nullptr)
         return;
-    FillSolid(mem.m_hDC, client, kSkinBackground);
+    mem.FillSolidRect(client, kSkinBackground);
 
     LOGFONTA description{};
     description.lfHeight = 8;
@@ -183,7 +177,7 @@ void CSkinListCtrl::OnPaint() {
     }
     RECT box{};
     ::GetClipBox(mem.m_hDC, &box);
-    FillSolid(mem.m_hDC, box, kSkinBackground);
+    mem.FillSolidRect(box, kSkinBackground);
     SetBkColor(kSkinBackground);
     UpdateBars();
     if (mem.m_pPrevBitmap != nullptr)

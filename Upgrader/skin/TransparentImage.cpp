@@ -58,15 +58,13 @@ void CTransparentImage::OnPaint() {
     if (!image.Ready() || !source.Ready() || !mask.Ready())
         return;
 
-    HBRUSH key = ::CreateSolidBrush(kTransparentKey);
-    ::FillRect(image.dc, &client, key);
-    ::DeleteObject(key);
+    COLORREF oldBk = ::SetBkColor(image.dc, kTransparentKey);
+    ::ExtTextOutA(image.dc, 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
     BITMAP info{};
     ::GetObjectA(picture, sizeof(info), &info);
     ::BitBlt(image.dc, 0, 0, info.bmWidth < w ? info.bmWidth : w, info.bmHeight < h ? info.bmHeight : h,
              source.dc, 0, 0, SRCCOPY);
 
-    COLORREF oldBk = ::SetBkColor(image.dc, kTransparentKey);
     ::BitBlt(mask.dc, 0, 0, w, h, image.dc, 0, 0, SRCCOPY);
     ::SetBkColor(image.dc, oldBk);
 

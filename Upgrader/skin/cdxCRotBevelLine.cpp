@@ -13,23 +13,6 @@ namespace {
 
 constexpr UINT kCaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
 
-void FillSolid(HDC dc, const RECT& rc, COLORREF color) {
-    COLORREF old = ::SetBkColor(dc, color);
-    ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-    ::SetBkColor(dc, old);
-}
-
-// The class library's Draw3dRect: top and left edges in one colour, bottom
-// and right in the other, one pixel wide.
-void Draw3dRect(HDC dc, const RECT& rc, COLORREF topLeft, COLORREF bottomRight) {
-    int w = rc.right - rc.left;
-    int h = rc.bottom - rc.top;
-    FillSolid(dc, {rc.left, rc.top, rc.left + w - 1, rc.top + 1}, topLeft);
-    FillSolid(dc, {rc.left, rc.top, rc.left + 1, rc.top + h - 1}, topLeft);
-    FillSolid(dc, {rc.left + w - 1, rc.top, rc.left + w, rc.top + h}, bottomRight);
-    FillSolid(dc, {rc.left, rc.top + h - 1, rc.left + w, rc.top + h}, bottomRight);
-}
-
 } // namespace
 
 RECT PlaceBevelCaption(const RECT& line, int cx, int cy, int nAlign, int nAngle) {
@@ -116,7 +99,7 @@ void cdxCRotBevelLine::OnPaint() {
 
     COLORREF topLeft = ::GetSysColor(m_bSunkenLine ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
     COLORREF bottomRight = ::GetSysColor(m_bSunkenLine ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
-    FillSolid(hdc, client, ::GetSysColor(COLOR_BTNFACE));
+    dc.FillSolidRect(client, ::GetSysColor(COLOR_BTNFACE));
 
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
@@ -129,7 +112,7 @@ void cdxCRotBevelLine::OnPaint() {
         line.left = client.left + width / 2;
         line.right = line.left + 2;
     }
-    Draw3dRect(hdc, line, topLeft, bottomRight);
+    dc.Draw3dRect(line, topLeft, bottomRight);
 
     int length = ::GetWindowTextLengthA(m_hWnd);
     if (length > 0) {
@@ -163,7 +146,7 @@ void cdxCRotBevelLine::OnPaint() {
         if (align == 2)
             caption.left -= 1;
         ::IntersectClipRect(hdc, caption.left, caption.top, caption.right, caption.bottom);
-        FillSolid(hdc, caption, ::GetSysColor(COLOR_BTNFACE));
+        dc.FillSolidRect(caption, ::GetSysColor(COLOR_BTNFACE));
 
         BOOL disabled = (style & WS_DISABLED) != 0;
         if (horizontal) {
