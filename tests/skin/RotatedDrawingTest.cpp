@@ -104,6 +104,58 @@ TEST(RotatedDC, RefusesPrintersAndInvisibleRectangles) {
     EXPECT_EQ(rotated.m_hDC, nullptr);
 }
 
+// An icon whose left half is red and right half green.
+HICON MakeIcon() {
+    Canvas colour(16, 16, RGB(0, 255, 0));
+    colour.Fill({0, 0, 8, 16}, kMark);
+    ::SelectObject(colour.dc.m_hDC, colour.previous);
+    HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, nullptr);
+    HDC maskDC = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(maskDC, mask);
+    ::PatBlt(maskDC, 0, 0, 16, 16, BLACKNESS); // opaque everywhere
+    ::SelectObject(maskDC, old);
+    ::DeleteDC(maskDC);
+    ICONINFO info{TRUE, 0, 0, mask, colour.bitmap};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(mask);
+    colour.previous = ::SelectObject(colour.dc.m_hDC, colour.bitmap);
+    return icon;
+}
+
+// Icon and text drawn into a quarter-turned context: the icon turns with
+// the text, or stays upright with the upright flag; the text follows the
+// icon after the gap.
+TEST(RotatedDC, IconAndTextTurnedOrUpright) {
+    HICON icon = MakeIcon();
+    ASSERT_NE(icon, nullptr);
+    const COLORREF white = RGB(255, 255, 255);
+    for (int flags : {0, static_cast<int>(cdxCRot90DC::DIT_ICON_UPRIGHT)}) {
+        SCOPED_TRACE(flags);
+        Canvas target(100, 100, white);
+        {
+            cdxCRot90DC rotated;
+            ASSERT_TRUE(rotated.BeginRotated(&target.dc, {10, 10, 90, 40}, 90, TRUE));
+            rotated.DrawIconAndText(rotated.m_rcRotated, "Wide", icon, DT_LEFT | DT_TOP | DT_SINGLELINE,
+                                    flags, 2);
+        }
+        // The icon's box is the bottom-left corner of the target rectangle:
+        // x 10 to 26, y 24 to 40.
+        for (int y = 24; y < 40; ++y) {
+            for (int x = 10; x < 26; ++x) {
+                bool red = flags ? x < 18 : y >= 32; // turned: its left half at the bottom
+                ASSERT_EQ(target.At(x, y), red ? kMark : RGB(0, 255, 0)) << x << "," << y;
+            }
+        }
+        int ink = 0;
+        for (int y = 10; y < 22; ++y)
+            for (int x = 10; x < 40; ++x)
+                ink += target.At(x, y) != white;
+        EXPECT_GT(ink, 5); // the text, above the icon on the screen
+        EXPECT_EQ(target.At(50, 60), white);
+    }
+    ::DestroyIcon(icon);
+}
+
 TEST(BevelLine, CaptionPlacement) {
     const RECT line{10, 20, 110, 22};
     struct Case {
