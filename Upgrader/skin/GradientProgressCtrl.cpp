@@ -77,7 +77,12 @@ void CGradientProgressCtrl::OnPaint() {
     ::GetClientRect(m_hWnd, &client);
     if (m_nRangeLow < m_nPosition && m_nPosition < m_nRangeHigh) {
         float fraction = static_cast<float>(m_nPosition) / static_cast<float>(m_nRangeHigh);
-        int filled = static_cast<int>(fraction * static_cast<float>(client.right - client.left));
+        // Kept within the bar: a range ending at 0 or below gives an
+        // infinite or negative fraction.
+        const float width = static_cast<float>(client.right - client.left);
+        const float scaled = fraction * width;
+        int filled =
+            scaled > 0 ? (scaled < width ? static_cast<int>(scaled) : client.right - client.left) : 0;
         PaintBands(&dc, client, filled);
         if (m_bPercentLabel) {
             char label[32];

@@ -3,7 +3,7 @@
 namespace {
 
 constexpr COLORREF kTransparentKey = RGB(255, 0, 255);
-constexpr DWORD kKeepWhereMaskSet = 0xCCAA0020; // MAKEROP4(SRCCOPY, destination)
+constexpr DWORD kKeepWhereMaskSet = 0xCCAA0020; // mask 1: the destination; 0: SRCCOPY
 constexpr DWORD kDestAndNotSource = 0x220326;
 
 // A memory context with a bitmap selected, both freed on destruction.

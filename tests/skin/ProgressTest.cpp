@@ -119,6 +119,13 @@ TEST_F(ProgressTest, MessagesAndSteppingPastTheEnd) {
     EXPECT_EQ(bar.SendMessage(PBM_GETPOS), 5); // the control itself wraps
     Capture picture = Paint();
     EXPECT_EQ(picture.At(0, 5), ::GetSysColor(COLOR_BTNFACE));
+
+    // A range ending at 0: the fraction is infinite; the bar stays empty.
+    bar.SetRange(-100, 0);
+    bar.SetPos(-50);
+    picture = Paint();
+    EXPECT_EQ(picture.At(5, 5), bar.m_crEmpty);
+    EXPECT_EQ(picture.At(kWidth - 1, 5), bar.m_crEmpty);
 }
 
 TEST_F(ProgressTest, PrinterContextIsDrawnDirectly) {
