@@ -78,6 +78,12 @@ private:
         t.wMonth = static_cast<uint8_t>(Next());
         t.wDay = static_cast<uint8_t>(Next());
     }
+    template <class O, class C> void Fill(O& o, const kit::NoteDate<C>& k) {
+        KSDateTime& t = o.*k.member;
+        t.wYear = static_cast<uint16_t>(Next());
+        for (uint16_t* part : {&t.wMonth, &t.wDay, &t.wHour, &t.wMinute, &t.wSecond})
+            *part = static_cast<uint8_t>(Next());
+    }
     template <class O, class C, class R> void Fill(O& o, const kit::Nested<C, R>& k) { Record(o.*k.member); }
     template <class O, class C, class E, bool F> void Fill(O& o, const kit::List<C, E, F>& k) {
         (o.*k.member).resize(2);
