@@ -6,16 +6,22 @@
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSNoteRecords.h"
 
+// A refresh signal: one value, which starts at Default.
+template <class D, uint32_t Code, uint32_t Default> class KSRefreshValueEvent : public kit::Event<D, Code> {
+public:
+    uint32_t m_nValue = Default;
+
+    KSRefreshValueEvent() = default;
+    explicit KSRefreshValueEvent(uint32_t value) : m_nValue(value) {}
+
+    static auto Fields() { return kit::fields(kit::u32(&KSRefreshValueEvent::m_nValue)); }
+};
+
 // A value of 1 makes the reception path refresh the own user's information.
-class CKSRefreshEvent final : public kit::Event<CKSRefreshEvent, 0x1003> {
+class CKSRefreshEvent final : public KSRefreshValueEvent<CKSRefreshEvent, 0x1003, 0> {
 public:
     static constexpr char kClassName[] = "CKSRefreshEvent";
-    uint32_t m_nValue = 0;
-
-    CKSRefreshEvent() = default;
-    explicit CKSRefreshEvent(uint32_t value) : m_nValue(value) {}
-
-    static auto Fields() { return kit::fields(kit::u32(&CKSRefreshEvent::m_nValue)); }
+    using KSRefreshValueEvent::KSRefreshValueEvent;
 };
 
 class CKSSpecialEvent final : public kit::Event<CKSSpecialEvent, 0x1004> {
@@ -68,15 +74,10 @@ public:
     static auto Fields() { return kit::fields(kit::record(&CKSNoteInstantMsgEvent::m_note)); }
 };
 
-class CKSRefreshMessageEvent final : public kit::Event<CKSRefreshMessageEvent, 0x1009> {
+class CKSRefreshMessageEvent final : public KSRefreshValueEvent<CKSRefreshMessageEvent, 0x1009, 1> {
 public:
     static constexpr char kClassName[] = "CKSRefreshMessageEvent";
-    uint32_t m_nValue = 1;
-
-    CKSRefreshMessageEvent() = default;
-    explicit CKSRefreshMessageEvent(uint32_t value) : m_nValue(value) {}
-
-    static auto Fields() { return kit::fields(kit::u32(&CKSRefreshMessageEvent::m_nValue)); }
+    using KSRefreshValueEvent::KSRefreshValueEvent;
 };
 
 // Read, but no handler receives it.
