@@ -16,12 +16,13 @@
 // the wire form gives them too:
 //
 //   byte 0      bit 3: the request side of a request class
-//   byte 1      the class (modulo the number of classes)
-//   byte 2      the record's format byte on the wire
+//   bytes 1, 2  the class, low byte first (modulo the number of classes)
+//   byte 3      the record's format byte on the wire
 //   the rest    the record body
 #include "tests/kit/PatternClasses.h"
 #include "tests/kit/TestRecords.h"
 
+#include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
@@ -275,6 +276,17 @@ const Maker kClasses[] = {
     Make<CKSVirtualFriendInfoChangedEvent>,
     Make<CKSFriendInfoChangedEvent>,
     Make<CKSRejectedUserListChangedEvent>,
+    // chat-room and channel records
+    Make<CKSChatMessage>,
+    Make<CKSChatRoomInfo>,
+    Make<CKSChatRoomInfoEx>,
+    Make<CKSChatRoomMemberInfo>,
+    Make<CKSChatRoomMemberList>,
+    Make<CKSChannelInfo>,
+    Make<CKSClientChannelInfo>,
+    Make<CKSChannelMemberInfo>,
+    Make<CKSChannelMemberInfoList>,
+    Make<CKSChannelMessage>,
     // note, report, notification, news and guild requests, their records and the message events
     Make<CKSNoteInfo>,
     Make<CKSNoteInfo2>,
@@ -313,7 +325,7 @@ const Maker kClasses[] = {
     Make<CKSAttendanceEventEvent>,
 };
 
-std::unique_ptr<CKSSerializable> MakeClass(uint8_t index, bool requestSide) {
+std::unique_ptr<CKSSerializable> MakeClass(uint16_t index, bool requestSide) {
     std::unique_ptr<CKSSerializable> object = kClasses[index % (sizeof kClasses / sizeof kClasses[0])]();
     if (auto* request = dynamic_cast<CKSFunc*>(object.get()))
         request->m_bRequest = requestSide;
@@ -343,25 +355,26 @@ void ReadFrom(CKSSerializable& object, const std::vector<uint8_t>& payload) {
 }
 
 void RunClass(const uint8_t* data, size_t size) {
-    if (size < 3)
+    if (size < 4)
         return;
     const bool requestSide = (data[0] & 8) != 0;
-    std::unique_ptr<CKSSerializable> first = MakeClass(data[1], requestSide);
+    const uint16_t index = static_cast<uint16_t>(data[1] | data[2] << 8);
+    std::unique_ptr<CKSSerializable> first = MakeClass(index, requestSide);
     // A record of the object's tag with the given format byte and body.
     std::vector<uint8_t> record(8);
-    uint32_t header = KSHeaderWord(first->m_wTag, first->m_byVersion, data[2]);
-    uint32_t length = static_cast<uint32_t>(size - 3);
+    uint32_t header = KSHeaderWord(first->m_wTag, first->m_byVersion, data[3]);
+    uint32_t length = static_cast<uint32_t>(size - 4);
     std::memcpy(record.data(), &header, 4);
     std::memcpy(record.data() + 4, &length, 4);
-    record.insert(record.end(), data + 3, data + size);
+    record.insert(record.end(), data + 4, data + size);
     ReadFrom(*first, record);
 
     const std::vector<uint8_t> once = Written(*first);
-    std::unique_ptr<CKSSerializable> second = MakeClass(data[1], requestSide);
+    std::unique_ptr<CKSSerializable> second = MakeClass(index, requestSide);
     ReadFrom(*second, once);
     Check(Written(*second) == once);
 
-    std::unique_ptr<CKSSerializable> copy = MakeClass(data[1], requestSide);
+    std::unique_ptr<CKSSerializable> copy = MakeClass(index, requestSide);
     *copy = *first;
     Check(Written(*copy) == once);
 }

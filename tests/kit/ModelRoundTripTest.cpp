@@ -3,6 +3,7 @@
 // with the reader ending exactly at the record's end, copied and assigned.
 #include "tests/kit/ModelTestUtil.h"
 
+#include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
@@ -74,7 +75,10 @@ using Classes = ::testing::Types<
     // friend and user events
     CKSRequestNewFriendEvent, CKSFindUserReplyEvent, CKSInviteVirtualUserEvent, CKSUserInfoEvent,
     CKSRealFriendInfoChangedEvent, CKSVirtualFriendInfoChangedEvent, CKSFriendInfoChangedEvent,
-    CKSRejectedUserListChangedEvent>;
+    CKSRejectedUserListChangedEvent,
+    // chat-room and channel records
+    CKSChatMessage, CKSChatRoomInfo, CKSChatRoomInfoEx, CKSChatRoomMemberInfo, CKSChatRoomMemberList,
+    CKSChannelInfo, CKSClientChannelInfo, CKSChannelMemberInfo, CKSChannelMemberInfoList, CKSChannelMessage>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> constexpr bool kFieldless = false;

@@ -62,6 +62,11 @@ private:
         const std::string text = std::to_string(Next()) + "-abcdefghijklmnopqrstuvwxyz0123456789";
         kit::CopyText(o.*k.member, text.c_str());
     }
+    template <class O, class C, size_t K, size_t N> void Fill(O& o, const kit::TextArray<C, K, N>& k) {
+        for (auto& row : o.*k.member)
+            kit::CopyText(row,
+                          (std::to_string(Next()) + "-rows-abcdefghijklmnopqrstuvwxyz0123456789").c_str());
+    }
     template <class O, class C, uint32_t N> void Fill(O& o, const kit::Fixed<C, N>& k) {
         const std::string text = std::to_string(Next()) + "-fixed-abcdefghijklmnopqrstuvwxyz0123456789";
         o.*k.member = text.c_str();

@@ -23,6 +23,7 @@
 //   u8, u16, u16as32, u32, u64         integers (u8 may be kept in a wider member)
 //   u64words, u64highFirst             a 64-bit member as two u32
 //   str                                text in a char array, read bounded by its size
+//   strArray                           texts in the rows of a two-dimensional char array
 //   fixed                              text in a CKSFixedString
 //   bytes                              counted bytes with their length member
 //   record                             a nested record
@@ -187,6 +188,25 @@ template <class C, size_t N> struct Text {
 };
 
 template <class C, size_t N> constexpr Text<C, N> str(char (C::*member)[N]) {
+    static_assert(N <= UINT32_MAX);
+    return {member};
+}
+
+// Texts in the K rows of a char array of K x N bytes, in row order, each
+// as str.
+template <class C, size_t K, size_t N> struct TextArray {
+    char (C::*member)[K][N];
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
+        for (const char* row : o.*member)
+            e.WriteString(row);
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
+        for (char* row : o.*member)
+            d.ReadStringInto(row, static_cast<uint32_t>(N));
+    }
+};
+
+template <class C, size_t K, size_t N> constexpr TextArray<C, K, N> strArray(char (C::*member)[K][N]) {
     static_assert(N <= UINT32_MAX);
     return {member};
 }

@@ -1,4 +1,5 @@
 // Every family header, compiled once on its own.
+#include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
