@@ -323,6 +323,8 @@ const Maker kClasses[] = {
     Make<CKSCustomNotifyEvent>,
     Make<CKSNoteInfoEvent>,
     Make<CKSAttendanceEventEvent>,
+    Make<CKSSendGuildChatMessageFunc>,
+    Make<CKSGuildChatMessageEvent>,
 };
 
 std::unique_ptr<CKSSerializable> MakeClass(uint16_t index, bool requestSide) {

@@ -40,6 +40,8 @@ TEST(KitMessageEvents, CodesNamesAndDefaults) {
         {std::make_unique<CKSNotifyEvent>(), 0x1011, "CKSNotifyEvent", Z(30)},
         {std::make_unique<CKSGuildOnlineInfoExEvent>(), 0x1012, "CKSGuildOnlineInfoExEvent",
          "01 01 65 6f 1b 00 00 00 " + Z(27)},
+        {std::make_unique<CKSGuildChatMessageEvent>(), 0x1013, "CKSGuildChatMessageEvent",
+         Z(17) + " 01 01 6d 63 1d 00 00 00 " + Z(8) + " 01 01 69 61 05 00 00 00 " + Z(13)},
         {std::make_unique<CKSCustomNotifyEvent>(), 0x1014, "CKSCustomNotifyEvent", notify},
         {std::make_unique<CKSNoteInfoEvent>(), 0x1016, "CKSNoteInfoEvent", note2},
         {std::make_unique<CKSAttendanceEventEvent>(), 0xB001, "CKSAttendanceEventEvent", Z(8)},
@@ -68,6 +70,10 @@ TEST(KitMessageEvents, ConstructorsHoldTheirValues) {
         {std::make_unique<CKSCustomMessageEvent>(CKSMessageData(4, nullptr)),
          "01 01 64 6d 05 00 00 00 04 00 00 00 00"},
         {std::make_unique<CKSAttendanceEventEvent>(5, 6), "05 00 00 00 06 00 00 00"},
+        // The third value goes as its low byte.
+        {std::make_unique<CKSGuildChatMessageEvent>(0x0000000200000001, 3, 256, CKSChatMessage()),
+         "01 00 00 00 02 00 00 00 03 00 00 00 00 00 00 00 00 01 01 6d 63 1d 00 00 00 " + Z(8) +
+             " 01 01 69 61 05 00 00 00 " + Z(13)},
     };
     for (Case& c : cases)
         EXPECT_EQ(BodyHex(*c.e), c.body) << c.e->GetClassName();

@@ -25,6 +25,8 @@ const std::string kDefaultNote = "01 01 69 6e 64 01 00 00 " + Z(34) + " 01 02 69
 const std::string kDefaultCharacter = "01 01 72 63 0a 00 00 00 " + Z(10);
 const std::string kDefaultReport = "01 01 69 72 12 00 00 00 " + Z(18);
 const std::string kDefaultNotify = "01 01 6e 63 31 00 00 00 " + Z(49);
+const std::string kDefaultChatMessage =
+    "01 01 6d 63 1d 00 00 00 " + Z(8) + " 01 01 69 61 05 00 00 00 " + Z(13);
 
 TEST(KitNoteFuncs, CodesNamesAndDefaults) {
     const std::string box = "02 ff ff ff ff 00 00 00 00";
@@ -53,6 +55,8 @@ TEST(KitNoteFuncs, CodesNamesAndDefaults) {
          ""},
         {std::make_unique<CKSMonitorGuildOnlineInfoExFunc>(), 0x7004, "CKSMonitorGuildOnlineInfoExFunc",
          Z(21), ""},
+        {std::make_unique<CKSSendGuildChatMessageFunc>(), 0x7005, "CKSSendGuildChatMessageFunc",
+         Z(88) + " 00 " + kDefaultChatMessage, ""},
         {std::make_unique<CKSDownloadGuildMarkFileFunc>(), 0x801D, "CKSDownloadGuildMarkFileFunc", Z(13), ""},
     };
     CheckFuncDefaults(cases);
@@ -144,6 +148,24 @@ TEST(KitNoteFuncs, ConstructorsFillTheRequestBlock) {
     const CKSCustomNotifyFunc notify(data);
     EXPECT_EQ(notify.m_data.m_nField7, 7u);
     EXPECT_EQ(notify.m_data.m_date.wMilliseconds, 8);
+}
+
+// Ten values between the key and the byte, whether given or not.
+TEST(KitNoteFuncs, GuildChatMessage) {
+    const uint64_t values[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0x0000000B0000000A};
+    CKSChatMessage message;
+    message.m_nField1 = 3;
+    std::strcpy(message.m_szName, "n");
+    CKSSendGuildChatMessageFunc f(0x0000000200000001, 0x0c, values, message);
+    std::string tenValues;
+    for (int i = 1; i <= 9; ++i)
+        tenValues += "0" + std::to_string(i) + " 00 00 00 00 00 00 00 ";
+    tenValues += "0a 00 00 00 0b 00 00 00";
+    EXPECT_EQ(SideHex(f, 1), "01 00 00 00 02 00 00 00 " + tenValues + " 0c 01 01 6d 63 1f 00 00 00 03 " +
+                                 Z(7) + " 01 01 69 61 05 00 00 00 " + Z(5) + " 04 6e 00 " + Z(7));
+
+    CKSSendGuildChatMessageFunc withoutValues(5, 1, nullptr, CKSChatMessage());
+    EXPECT_EQ(SideHex(withoutValues, 1), "05 " + Z(87) + " 01 " + kDefaultChatMessage);
 }
 
 TEST(KitNoteFuncs, NoteBoxReplies) {

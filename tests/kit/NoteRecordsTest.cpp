@@ -3,6 +3,7 @@
 // bounded texts and the conversions between the two note forms.
 #include "tests/kit/ModelTestUtil.h"
 
+#include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSNoteRecords.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,13 @@ TEST(KitNoteRecords, MessageReportAndNotification) {
     EXPECT_EQ(Hex(Written(report)),
               "01 01 69 72 18 00 00 00 01 02 03 00 00 00 04 00 00 00 04 61 00 00 04 62 00 "
               "08 00 00 00 04 63 00");
+
+    // A report passes the tag test of a room information, which reads its
+    // bytes in its own layout.
+    CKSChatRoomInfo room;
+    EXPECT_TRUE(ReadRecord(room, Written(report)));
+    EXPECT_EQ(room.m_nField1, 0x00030201u);
+    EXPECT_EQ(room.m_nField2, 0x00040000u);
 
     // The year goes as a u32 and comes back into its 16-bit word.
     CKSCustomNotifyData data;

@@ -2,7 +2,11 @@
 // guild chat and the guild mark file.
 #pragma once
 
+#include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
+
+#include <algorithm>
+#include <iterator>
 
 class CKSGetMyGuildListExFunc final : public kit::Func<CKSGetMyGuildListExFunc, 0x7003> {
 public:
@@ -50,6 +54,31 @@ public:
         using C = CKSMonitorGuildOnlineInfoExFunc;
         return kit::fields(kit::u64(&C::m_nGuildKey), kit::u8(&C::m_nField2), kit::u32(&C::m_nField3),
                            kit::u32(&C::m_nField4), kit::u32(&C::m_nField5));
+    }
+    static auto ReplyFields() { return kit::fields(); }
+};
+
+class CKSSendGuildChatMessageFunc final : public kit::Func<CKSSendGuildChatMessageFunc, 0x7005> {
+public:
+    static constexpr char kClassName[] = "CKSSendGuildChatMessageFunc";
+    uint64_t m_nGuildKey = 0;
+    uint64_t m_anValue[10] = {};
+    uint8_t m_byValue = 0;
+    CKSChatMessage m_message;
+
+    CKSSendGuildChatMessageFunc() = default;
+    // A null array leaves the ten values 0.
+    CKSSendGuildChatMessageFunc(uint64_t key, uint8_t value, const uint64_t* values, CKSChatMessage message)
+        : m_nGuildKey(key), m_byValue(value) {
+        if (values != nullptr)
+            std::copy_n(values, std::size(m_anValue), m_anValue);
+        m_message = message;
+    }
+
+    static auto RequestFields() {
+        using C = CKSSendGuildChatMessageFunc;
+        return kit::fields(kit::u64(&C::m_nGuildKey), kit::array(&C::m_anValue), kit::u8(&C::m_byValue),
+                           kit::record(&C::m_message));
     }
     static auto ReplyFields() { return kit::fields(); }
 };

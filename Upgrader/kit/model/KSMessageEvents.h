@@ -3,6 +3,7 @@
 // attendance.
 #pragma once
 
+#include "Upgrader/kit/model/KSChatRoomRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSNoteRecords.h"
 
@@ -124,6 +125,27 @@ public:
     explicit CKSGuildOnlineInfoExEvent(const CKSGuildOnlineInfoEx& info) { m_info = info; }
 
     static auto Fields() { return kit::fields(kit::record(&CKSGuildOnlineInfoExEvent::m_info)); }
+};
+
+class CKSGuildChatMessageEvent final : public kit::Event<CKSGuildChatMessageEvent, 0x1013> {
+public:
+    static constexpr char kClassName[] = "CKSGuildChatMessageEvent";
+    uint64_t m_nField1 = 0;
+    uint64_t m_nField2 = 0;
+    uint32_t m_nField3 = 0; // a byte on the wire
+    CKSChatMessage m_message;
+
+    CKSGuildChatMessageEvent() = default;
+    CKSGuildChatMessageEvent(uint64_t a, uint64_t b, uint32_t c, CKSChatMessage message)
+        : m_nField1(a), m_nField2(b), m_nField3(c) {
+        m_message = message;
+    }
+
+    static auto Fields() {
+        using C = CKSGuildChatMessageEvent;
+        return kit::fields(kit::u64(&C::m_nField1), kit::u64(&C::m_nField2), kit::u8(&C::m_nField3),
+                           kit::record(&C::m_message));
+    }
 };
 
 class CKSCustomNotifyEvent final : public kit::Event<CKSCustomNotifyEvent, 0x1014> {
