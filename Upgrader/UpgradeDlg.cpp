@@ -169,6 +169,7 @@ LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     case WM_ANTICHEAT_FINISHED:
         if (g_pUpgradeDlg != nullptr)
             g_pUpgradeDlg->OnAntiCheatFinished(wParam, lParam);
+        lParam = 0; // freed by the handler
         break;
     default:
         break;
@@ -309,18 +310,6 @@ HBRUSH CUpgradeDlg::OnCtlColor(HDC hDC, HWND hWndControl, HBRUSH hBaseBrush) {
         return hBaseBrush;
     }
 }
-
-// The game start and the anti-cheat fallback.
-
-void CUpgradeDlg::StartGame(const char*, int) {}
-
-bool CUpgradeDlg::LoadAntiCheatLauncher() {
-    return false;
-}
-
-void CUpgradeDlg::ReleaseAntiCheatLauncher() {}
-
-void CUpgradeDlg::OnAntiCheatFinished(WPARAM, LPARAM) {}
 
 // The version check's reply reaches this window only on paths that the
 // launcher does not take.

@@ -84,6 +84,14 @@ INT_PTR CDialog::DoModal() {
     return m_nModalResult;
 }
 
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    if (m_hWnd != nullptr)
+        return FALSE;
+    m_nIDTemplate = nIDTemplate;
+    m_pParentWnd = pParentWnd;
+    return CreateFromTemplate(pParentWnd ? pParentWnd->m_hWnd : nullptr);
+}
+
 void CDialog::RunModalLoop() {
     bool shown = ::IsWindowVisible(m_hWnd);
     MSG msg;

@@ -27,6 +27,9 @@ public:
 
     // The result given to EndDialog; -1 when the dialog cannot be created.
     virtual INT_PTR DoModal();
+    // Creates the dialog modeless from template `nIDTemplate`; FALSE when it
+    // cannot be created. It shows when its template says so.
+    BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     void EndDialog(int nResult);
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 

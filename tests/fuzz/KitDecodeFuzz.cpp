@@ -22,7 +22,12 @@
 #include "tests/kit/PatternClasses.h"
 #include "tests/kit/TestRecords.h"
 
+#include "Upgrader/kit/model/KSAccountEvents.h"
+#include "Upgrader/kit/model/KSChannelFuncs.h"
+#include "Upgrader/kit/model/KSChatRoomEvents.h"
+#include "Upgrader/kit/model/KSChatRoomFuncs.h"
 #include "Upgrader/kit/model/KSChatRoomRecords.h"
+#include "Upgrader/kit/model/KSConfigFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
@@ -31,12 +36,14 @@
 #include "Upgrader/kit/model/KSGuildFuncs.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
+#include "Upgrader/kit/model/KSLoginFuncs.h"
 #include "Upgrader/kit/model/KSMessageEvents.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 #include "Upgrader/kit/model/KSNoteFuncs.h"
 #include "Upgrader/kit/model/KSNoteRecords.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSReportFuncs.h"
+#include "Upgrader/kit/model/KSStartupFuncs.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <cstdlib>
@@ -287,6 +294,97 @@ const Maker kClasses[] = {
     Make<CKSChannelMemberInfo>,
     Make<CKSChannelMemberInfoList>,
     Make<CKSChannelMessage>,
+    // start-up, callback and window requests
+    Make<CKSInitFunc>,
+    Make<CKSRegisterCallbackFunc>,
+    Make<CKSResetCallbackFunc>,
+    Make<CKSAttachToKSCOServerFunc>,
+    Make<CKSDetachFromKSCOServerFunc>,
+    Make<CKSBringForwardStandAloneMsgFunc>,
+    Make<CKSStartStandAloneMsgFunc>,
+    Make<CKSInitClientObjectFunc>,
+    Make<CKSInitializeFunc>,
+    Make<CKSMinimizeAllFunc>,
+    Make<CKSGetVersionFunc>,
+    Make<CKSGetDomainFunc>,
+    // login, logout and passport requests
+    Make<CKSLoginFunc>,
+    Make<CKSLogoutFunc>,
+    Make<CKSLoginPassportFunc>,
+    Make<CKSLoginKestrelPassportFunc>,
+    Make<CKSLoginMessengerFunc>,
+    Make<CKSLogoutMessengerFunc>,
+    Make<CKSLoginAuthFunc>,
+    Make<CKSLogoutAuthFunc>,
+    Make<CKSLoginAuthMatrixFunc>,
+    Make<CKSGetKestrelPassportFunc>,
+    Make<CKSGetMatrixInfoFunc>,
+    Make<CKSGetKtHWIDFunc>,
+    Make<CKSIsGuestIDPassportFunc>,
+    // configuration, connection and server requests
+    Make<CKSConnConfig>,
+    Make<CKSGetConfigFunc>,
+    Make<CKSChangeConfigFunc>,
+    Make<CKSGetLocalConfigFunc>,
+    Make<CKSChangeLocalConfigFunc>,
+    Make<CKSGetCountFunc>,
+    Make<CKSSetCountFunc>,
+    Make<CKSGetSessionValueFunc>,
+    Make<CKSSetSessionValueFunc>,
+    Make<CKSGetConnConfigFunc>,
+    Make<CKSSetConnConfigFunc>,
+    Make<CKSGetServerInfoFunc>,
+    Make<CKSSetServerInfoFunc>,
+    // account and connection events
+    Make<CKSMessengerReplyEvent>,
+    Make<CKSMsgConnectionClosedEvent>,
+    Make<CKSAuthConnectionClosedEvent>,
+    Make<CKSAuthSecondaryConnectionClosedEvent>,
+    Make<kittest::EntryList>,
+    // chat-room requests
+    Make<CKSCreateChatRoomFunc>,
+    Make<CKSJoinToChatRoomFunc>,
+    Make<CKSCreateChatRoomExFunc>,
+    Make<CKSJoinToChatRoomExFunc>,
+    Make<CKSCRRegisterCallbackFunc>,
+    Make<CKSCRCloseFunc>,
+    Make<CKSCRGetRoomInfoFunc>,
+    Make<CKSCRChangeRoomInfoFunc>,
+    Make<CKSCRChangeMyInfoFunc>,
+    Make<CKSCRGetMemberListFunc>,
+    Make<CKSCRInviteUserFunc>,
+    Make<CKSCRBanUserFunc>,
+    Make<CKSCRSendChatMessageFunc>,
+    Make<CKSCRGetMemberInfoFunc>,
+    Make<CKSCRGetRoomInfoExFunc>,
+    // channel requests
+    Make<CKSCreateChannelFunc>,
+    Make<CKSJoinChannelFunc>,
+    Make<CKSCHCloseFunc>,
+    Make<CKSCHGetChannelInfoFunc>,
+    Make<CKSCHChangeChannelInfoFunc>,
+    Make<CKSCHGetMemberInfoListFunc>,
+    Make<CKSCHChangeMyInfoFunc>,
+    Make<CKSCHInviteUserFunc>,
+    Make<CKSCHBanUserFunc>,
+    Make<CKSCHSendChannelMessageFunc>,
+    // chat-room and channel events
+    Make<CKSCRChatRoomCreatedEvent>,
+    Make<CKSCRChatRoomEstablishedEvent>,
+    Make<CKSCRChatRoomErrorEvent>,
+    Make<CKSCRChatRoomMemberEvent>,
+    Make<CKSCRChatRoomInfoEvent>,
+    Make<CKSCRChatRoomMessageReceivedEvent>,
+    Make<CKSCRChatRoomCreatedExEvent>,
+    Make<CKSCRChatRoomEstablishedExEvent>,
+    Make<CKSCRChatRoomInfoExEvent>,
+    Make<CKSChannelErrorEvent>,
+    Make<CKSChannelCreatedEvent>,
+    Make<CKSChannelEstablishedEvent>,
+    Make<CKSChannelInfoEvent>,
+    Make<CKSChannelMemberInfoEvent>,
+    Make<CKSChannelMemberInfoListEvent>,
+    Make<CKSChannelMessageEvent>,
     // note, report, notification, news and guild requests, their records and the message events
     Make<CKSNoteInfo>,
     Make<CKSNoteInfo2>,

@@ -1,6 +1,7 @@
 // The chat-room and channel records: their wire forms typed by hand, the
 // fields that travel out of declaration order or not at all, the room
 // member's depth, and the channel family's member-by-member assignments.
+#include "tests/kit/ChatRoomWire.h"
 #include "tests/kit/ModelTestUtil.h"
 
 #include "Upgrader/kit/model/KSChatRoomRecords.h"
@@ -14,11 +15,7 @@
 namespace {
 
 using namespace kittest;
-
-// n zero bytes as hex.
-std::string Z(size_t n) {
-    return Hex(Zeros(n));
-}
+using kittest::chatroom::Z;
 
 TEST(KitChatRoomRecords, DefaultWireForms) {
     const std::string channel = Z(20) + " 00 00 " + Z(20) + " 00";

@@ -3,7 +3,12 @@
 // with the reader ending exactly at the record's end, copied and assigned.
 #include "tests/kit/ModelTestUtil.h"
 
+#include "Upgrader/kit/model/KSAccountEvents.h"
+#include "Upgrader/kit/model/KSChannelFuncs.h"
+#include "Upgrader/kit/model/KSChatRoomEvents.h"
+#include "Upgrader/kit/model/KSChatRoomFuncs.h"
 #include "Upgrader/kit/model/KSChatRoomRecords.h"
+#include "Upgrader/kit/model/KSConfigFuncs.h"
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSFriendRecords.h"
@@ -11,12 +16,14 @@
 #include "Upgrader/kit/model/KSGameRecords.h"
 #include "Upgrader/kit/model/KSGuildFuncs.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
+#include "Upgrader/kit/model/KSLoginFuncs.h"
 #include "Upgrader/kit/model/KSMessageEvents.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 #include "Upgrader/kit/model/KSNoteFuncs.h"
 #include "Upgrader/kit/model/KSNoteRecords.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSReportFuncs.h"
+#include "Upgrader/kit/model/KSStartupFuncs.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +85,37 @@ using Classes = ::testing::Types<
     CKSRejectedUserListChangedEvent,
     // chat-room and channel records
     CKSChatMessage, CKSChatRoomInfo, CKSChatRoomInfoEx, CKSChatRoomMemberInfo, CKSChatRoomMemberList,
-    CKSChannelInfo, CKSClientChannelInfo, CKSChannelMemberInfo, CKSChannelMemberInfoList, CKSChannelMessage>;
+    CKSChannelInfo, CKSClientChannelInfo, CKSChannelMemberInfo, CKSChannelMemberInfoList, CKSChannelMessage,
+    // start-up, callback and window requests
+    CKSInitFunc, CKSRegisterCallbackFunc, CKSResetCallbackFunc, CKSAttachToKSCOServerFunc,
+    CKSDetachFromKSCOServerFunc, CKSBringForwardStandAloneMsgFunc, CKSStartStandAloneMsgFunc,
+    CKSInitClientObjectFunc, CKSInitializeFunc, CKSMinimizeAllFunc, CKSGetVersionFunc, CKSGetDomainFunc,
+    // login, logout and passport requests
+    CKSLoginFunc, CKSLogoutFunc, CKSLoginPassportFunc, CKSLoginKestrelPassportFunc, CKSLoginMessengerFunc,
+    CKSLogoutMessengerFunc, CKSLoginAuthFunc, CKSLogoutAuthFunc, CKSLoginAuthMatrixFunc,
+    CKSGetKestrelPassportFunc, CKSGetMatrixInfoFunc, CKSGetKtHWIDFunc, CKSIsGuestIDPassportFunc,
+    // configuration, connection and server requests
+    CKSConnConfig, CKSGetConfigFunc, CKSChangeConfigFunc, CKSGetLocalConfigFunc, CKSChangeLocalConfigFunc,
+    CKSGetCountFunc, CKSSetCountFunc, CKSGetSessionValueFunc, CKSSetSessionValueFunc, CKSGetConnConfigFunc,
+    CKSSetConnConfigFunc, CKSGetServerInfoFunc, CKSSetServerInfoFunc,
+    // account and connection events
+    CKSMessengerReplyEvent, CKSMsgConnectionClosedEvent, CKSAuthConnectionClosedEvent,
+    CKSAuthSecondaryConnectionClosedEvent,
+    // chat-room requests
+    CKSCreateChatRoomFunc, CKSJoinToChatRoomFunc, CKSCreateChatRoomExFunc, CKSJoinToChatRoomExFunc,
+    CKSCRRegisterCallbackFunc, CKSCRCloseFunc, CKSCRGetRoomInfoFunc, CKSCRChangeRoomInfoFunc,
+    CKSCRChangeMyInfoFunc, CKSCRGetMemberListFunc, CKSCRInviteUserFunc, CKSCRBanUserFunc,
+    CKSCRSendChatMessageFunc, CKSCRGetMemberInfoFunc, CKSCRGetRoomInfoExFunc,
+    // channel requests
+    CKSCreateChannelFunc, CKSJoinChannelFunc, CKSCHCloseFunc, CKSCHGetChannelInfoFunc,
+    CKSCHChangeChannelInfoFunc, CKSCHGetMemberInfoListFunc, CKSCHChangeMyInfoFunc, CKSCHInviteUserFunc,
+    CKSCHBanUserFunc, CKSCHSendChannelMessageFunc,
+    // chat-room and channel events
+    CKSCRChatRoomCreatedEvent, CKSCRChatRoomEstablishedEvent, CKSCRChatRoomErrorEvent,
+    CKSCRChatRoomMemberEvent, CKSCRChatRoomInfoEvent, CKSCRChatRoomMessageReceivedEvent,
+    CKSCRChatRoomCreatedExEvent, CKSCRChatRoomEstablishedExEvent, CKSCRChatRoomInfoExEvent,
+    CKSChannelErrorEvent, CKSChannelCreatedEvent, CKSChannelEstablishedEvent, CKSChannelInfoEvent,
+    CKSChannelMemberInfoEvent, CKSChannelMemberInfoListEvent, CKSChannelMessageEvent>;
 TYPED_TEST_SUITE(ModelRoundTrip, Classes);
 
 template <class T> constexpr bool kFieldless = false;

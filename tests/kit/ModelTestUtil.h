@@ -95,6 +95,11 @@ private:
         for (E& element : o.*k.member)
             Record(element);
     }
+    template <class O, class C, class E, class F> void Fill(O& o, const kit::Entries<C, E, F>& k) {
+        (o.*k.member).resize(2);
+        for (E& element : o.*k.member)
+            Fill(element, F::Fields());
+    }
     template <class O, class T, class... K> void Fill(O& o, const kit::When<T, K...>& k) { Fill(o, k.list); }
     template <class O, class C, class S> void Fill(O& o, const kit::Embedded<C, S>& k) {
         Fill(o.*k.member, S::Fields());

@@ -142,4 +142,23 @@ public:
     }
 };
 
+// Plain structures in a vector, each inline by its field list, and a byte
+// after them.
+struct PatternEntry {
+    uint32_t nValue = 0;
+    char szName[8] = {};
+    static auto Fields() {
+        return kit::fields(kit::u32(&PatternEntry::nValue), kit::str(&PatternEntry::szName));
+    }
+};
+
+class EntryList final : public kit::Record<EntryList, 0x6E65> { // "en"
+public:
+    std::vector<PatternEntry> m_entries;
+    uint8_t m_byAfter = 0;
+    static auto Fields() {
+        return kit::fields(kit::entries(&EntryList::m_entries), kit::u8(&EntryList::m_byAfter));
+    }
+};
+
 } // namespace kittest

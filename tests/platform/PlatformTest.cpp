@@ -107,6 +107,16 @@ TEST(PlatformDoor, BoundedCopyTerminates) {
     EXPECT_EQ(ksplat::BoundedCopy(dst, 0, "x"), 0u);
 }
 
+TEST(PlatformDoor, LocaleComparison) {
+    EXPECT_EQ(ksplat::CompareLocale("_SYSTEM_", "_SYSTEM_"), 0);
+    EXPECT_EQ(ksplat::CompareLocale(nullptr, ""), 0);
+    EXPECT_LT(ksplat::CompareLocale("abc", "abd"), 0);
+    EXPECT_GT(ksplat::CompareLocale("b", "a"), 0);
+    EXPECT_LT(ksplat::CompareLocale("", "a"), 0);
+    // Case counts.
+    EXPECT_NE(ksplat::CompareLocale("_OPEN_", "_open_"), 0);
+}
+
 TEST(PlatformDoor, LockIsRecursive) {
     ksplat::Lock lock;
     lock.Enter();

@@ -28,6 +28,7 @@
 //   bytes                              counted bytes with their length member
 //   record                             a nested record
 //   list, listFresh                    a vector of records (one temporary, or a fresh one each)
+//   entries                            a vector of plain structures, each inline by its field list
 //   array                              a fixed array of integers
 //   date, noteDate                     the date-time group in its two wire forms
 //   constant, droppedString            written as a constant, read and dropped
@@ -370,6 +371,38 @@ template <class C, class E> constexpr List<C, E, false> list(std::vector<E> C::*
 // A fresh default element for every element read.
 template <class C, class E> constexpr List<C, E, true> listFresh(std::vector<E> C::*member) {
     return {member};
+}
+
+// A u32 element count, then each element of a vector of plain structures
+// (not records) inline, by the field list Form::Fields() over the element
+// (the element type's own by default). The reader appends what it reads
+// after the elements the vector holds, and stops at the first element of
+// which nothing could be read.
+template <class C, class E, class Form> struct Entries {
+    std::vector<E> C::*member;
+    void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
+        const std::vector<E>& list = o.*member;
+        e.WriteDword(static_cast<uint32_t>(list.size()));
+        for (const E& element : list)
+            Form::Fields().Write(element, e, s);
+    }
+    void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
+        std::vector<E>& list = o.*member;
+        KSReadRecordList(d, [&] {
+            const uint32_t before = s.m_nPosition;
+            E element;
+            Form::Fields().Read(element, d, s);
+            if (s.m_nPosition == before)
+                return false;
+            list.push_back(std::move(element));
+            return true;
+        });
+    }
+};
+
+template <class Form = void, class C, class E> constexpr auto entries(std::vector<E> C::*member) {
+    static_assert(!std::is_base_of_v<CKSSerializable, E>, "a list of records is kit::list");
+    return Entries<C, E, std::conditional_t<std::is_void_v<Form>, E, Form>>{member};
 }
 
 // ---------------------------------------------------------------- gates

@@ -2,13 +2,20 @@
 // richer successor, members, the member list and a chat line) keeps its
 // texts in char arrays; the channel family (channel info with the client's
 // subclass, members, the member list and a channel message) keeps them in
-// fixed strings and assigns member by member, without the wire copy.
+// fixed strings and assigns member by member, without the wire copy. The
+// two families describe the same things and convert into each other.
 #pragma once
 
+#include "Upgrader/kit/model/KSFriendRecords.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <vector>
+
+class CKSChatRoomInfoEx;
+class CKSChannelMemberInfo;
+class CKSChannelMessage;
+class CKSClientChannelInfo;
 
 class CKSChatMessage final : public kit::Record<CKSChatMessage, 0x636D> { // "cm"
 public:
@@ -20,6 +27,11 @@ public:
     char m_szField6[256] = {};
     char m_szField7[1024] = {};
     uint32_t m_nField8 = 0;
+
+    CKSChatMessage() = default;
+    // A channel message as a chat line: a notice or a system message is
+    // named by its marker; `value` becomes field 1.
+    CKSChatMessage(const CKSChannelMessage& message, uint32_t value);
 
     static auto Fields() {
         using C = CKSChatMessage;
@@ -45,6 +57,11 @@ public:
     char m_aszText[5][64] = {}; // the numbered texts 1 to 5
     uint32_t m_nField11 = 0;    // fields 11 and 12 travel before the numbered texts
     uint32_t m_nField12 = 0;
+
+    // The reduction of the richer room info: its texts' indices 1 to 5 name
+    // the numbered texts; a text no element names keeps its value. The
+    // header stays.
+    CKSChatRoomInfo& operator=(const CKSChatRoomInfoEx& source);
 
     static auto Fields() {
         using C = CKSChatRoomInfo;
@@ -73,6 +90,12 @@ public:
     uint32_t m_nField12 = 0;                      // fields 12 and 13 travel before the list
     uint32_t m_nField13 = 0;
 
+    CKSChatRoomInfoEx() = default;
+    // FillChatRoomInfoEx into a fresh room info, or into this one (its field
+    // 7, texts and header stay).
+    explicit CKSChatRoomInfoEx(const CKSClientChannelInfo& channel);
+    CKSChatRoomInfoEx& operator=(const CKSClientChannelInfo& channel);
+
     static auto Fields() {
         using C = CKSChatRoomInfoEx;
         return kit::fields(kit::u32(&C::m_nField1), kit::u64(&C::m_nRoomKey), kit::u32(&C::m_nField3),
@@ -94,6 +117,10 @@ public:
     char m_szField32[64] = {};
     uint32_t m_nField33 = 0;
     uint32_t m_nField34 = 0;
+
+    CKSChatRoomMemberInfo() = default;
+    // A channel member as a room member; `value` becomes field 29.
+    CKSChatRoomMemberInfo(const CKSChannelMemberInfo& member, uint32_t value);
 
     static auto Fields() {
         using C = CKSChatRoomMemberInfo;
@@ -165,6 +192,9 @@ public:
     CKSClientChannelInfo(const CKSClientChannelInfo&) = default;
     // The channel part of a channel info, with this class's own defaults.
     explicit CKSClientChannelInfo(const CKSChannelInfo& channel) { CKSChannelInfo::operator=(channel); }
+    // FillClientChannelInfo into a fresh channel info, or into this one.
+    explicit CKSClientChannelInfo(const CKSChatRoomInfoEx& room);
+    CKSClientChannelInfo& operator=(const CKSChatRoomInfoEx& room);
 
     // Member by member; the header stays. From a channel info: its part only.
     CKSClientChannelInfo& operator=(const CKSClientChannelInfo& source) {
@@ -194,6 +224,7 @@ public:
 
     CKSChannelMemberInfo() = default;
     CKSChannelMemberInfo(const CKSChannelMemberInfo&) = default;
+    explicit CKSChannelMemberInfo(const CKSChatRoomMemberInfo& member);
     // Member by member; the header stays.
     CKSChannelMemberInfo& operator=(const CKSChannelMemberInfo& source) {
         m_nUserKeyHigh = source.m_nUserKeyHigh;
@@ -237,6 +268,9 @@ public:
 
     CKSChannelMessage() = default;
     CKSChannelMessage(const CKSChannelMessage&) = default;
+    // A chat line as a channel message: its marker names the kind; `value`
+    // becomes field 2.
+    CKSChannelMessage(const CKSChatMessage& message, uint32_t value);
     // Member by member; the header stays.
     CKSChannelMessage& operator=(const CKSChannelMessage& source) {
         m_nKind = source.m_nKind;
@@ -258,3 +292,18 @@ public:
                            kit::fixed(&C::m_strField7), kit::fixed(&C::m_strField8), kit::u32(&C::m_nField9));
     }
 };
+
+// The room info from a channel info: the room key is the channel's group
+// (MapGameCode of its game code) over its field 12, sign-extended.
+void FillChatRoomInfoEx(const CKSClientChannelInfo& source, CKSChatRoomInfoEx& target);
+// The channel info from a room info; its fields 1, 2 and 11 stay.
+void FillClientChannelInfo(const CKSChatRoomInfoEx& source, CKSClientChannelInfo& target);
+// The chat group of one of the platform's games: the high word of its room
+// keys.
+uint32_t MapGameCode(uint32_t gameCode);
+
+// Joins the characters' names (their field 4) into `buffer` with ';'
+// between two names, while each piece fits with its terminator; the first
+// piece goes at the buffer's start. 1 when anything was appended; 0 when
+// nothing was or a piece did not fit (what was joined before it stays).
+int JoinCharacterNames(const std::vector<CKSCharacter>& characters, char* buffer, uint32_t size);

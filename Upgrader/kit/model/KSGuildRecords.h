@@ -2,23 +2,11 @@
 // and the two online-presence records of a guild.
 #pragma once
 
+#include "Upgrader/kit/core/KSTypes.h"
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <span>
 #include <vector>
-
-// A 64-bit key from its two halves as the platform builds it: the low half
-// is sign-extended, so a low half with its top bit set turns the whole high
-// half into ones. The words of a key are its plain halves.
-constexpr uint64_t KSJoinKey(uint32_t high, int32_t low) {
-    return (static_cast<uint64_t>(high) << 32) | static_cast<uint64_t>(static_cast<int64_t>(low));
-}
-constexpr uint32_t KSKeyLow(uint64_t key) {
-    return static_cast<uint32_t>(key);
-}
-constexpr uint32_t KSKeyHigh(uint64_t key) {
-    return static_cast<uint32_t>(key >> 32);
-}
 
 // The key triple by which guild entries are compared.
 struct KSGuildKeyTriple {

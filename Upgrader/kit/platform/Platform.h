@@ -56,6 +56,12 @@ size_t Utf16ToAnsiBounded(const char16_t* src, size_t units, char* dst, size_t d
 // dstSize > 0. A null `src` gives the empty string.
 size_t BoundedCopy(char* dst, size_t dstSize, const char* src);
 
+// Compares two NUL-terminated texts of the ANSI code page as the user's
+// default locale orders them, case-sensitively (a plain byte comparison in
+// the native build): negative, 0 when they are equal, positive. A null text
+// is the empty text; a comparison the system cannot make is not equal.
+int CompareLocale(const char* left, const char* right);
+
 // A recursive lock (a critical section on Windows).
 class Lock {
 public:

@@ -9,6 +9,7 @@
 #include "Upgrader/kit/platform/Platform.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -92,6 +93,11 @@ size_t Utf16ToMultiByte(unsigned codePage, const char16_t* src, size_t units, ch
     if (dst == nullptr)
         return needed;
     return dstBytes < needed ? 0 : Utf16ToAnsi(src, units, dst);
+}
+
+int CompareLocale(const char* left, const char* right) {
+    const int order = std::strcmp(left != nullptr ? left : "", right != nullptr ? right : "");
+    return (order > 0) - (order < 0);
 }
 
 static_assert(sizeof(std::recursive_mutex) <= 64, "lock storage too small");

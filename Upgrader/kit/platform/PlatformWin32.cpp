@@ -52,6 +52,12 @@ size_t Utf16ToMultiByte(unsigned codePage, const char16_t* src, size_t units, ch
 
 bool IsLeadByte(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
 
+int CompareLocale(const char* left, const char* right) {
+    const int order = ::CompareStringA(LOCALE_USER_DEFAULT, 0, left != nullptr ? left : "", -1,
+                                       right != nullptr ? right : "", -1);
+    return order == 0 ? 1 : order - CSTR_EQUAL;
+}
+
 static_assert(sizeof(CRITICAL_SECTION) <= 64, "lock storage too small");
 
 Lock::Lock() { ::InitializeCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(m_storage)); }
