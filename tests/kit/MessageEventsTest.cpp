@@ -88,6 +88,13 @@ TEST(KitMessageEvents, ConstructorsHoldTheirValues) {
     EXPECT_EQ(instant.m_note.m_time.wMilliseconds, 999);
     EXPECT_EQ(BodyHex(instant), Hex(Written(note)));
 
+    CKSNoteInfo2 listed;
+    listed.m_characterList = {CKSCharacter(1, "p", nullptr, 0), CKSCharacter(1, "q", nullptr, 0)};
+    listed.m_nField5 = 5;
+    const CKSNoteInstantMsgEvent flattened(listed);
+    EXPECT_STREQ(flattened.m_note.m_szNameList, "p;q");
+    EXPECT_EQ(flattened.m_note.m_nField6, 5u);
+
     CKSNoteInfo2 note2(note);
     note2.m_time.wDayOfWeek = 4;
     const CKSNoteInfoEvent info(note2);

@@ -193,6 +193,49 @@ TEST(KitNoteRecords, CharacterFormFromTheFlatForm) {
     EXPECT_EQ(target.m_character.HeaderWord(), 0x63720101u);
 }
 
+TEST(KitNoteRecords, FlatFormFromTheCharacterForm) {
+    CKSNoteInfo2 source;
+    source.m_nField1 = 1;
+    source.m_nField3 = 3;
+    source.m_nField5 = 5;
+    source.m_nField6 = 6;
+    source.m_time = {2026, 12, 5, 11, 16, 7, 38, 999};
+    std::strcpy(source.m_szField7, "seven");
+    std::strcpy(source.m_szField9, "nine");
+    source.m_character = CKSCharacter(7, 8, "second", "first");
+    const CKSNoteInfo alone(source);
+    EXPECT_STREQ(alone.m_szNameList, "");
+    EXPECT_EQ(alone.m_nField1, 1u);
+    EXPECT_EQ(alone.m_nField3, 3u);
+    EXPECT_EQ(alone.m_nCharacterCode, 7u);
+    EXPECT_EQ(alone.m_nCharacterValue, 8u);
+    EXPECT_EQ(alone.m_nField6, 5u);
+    EXPECT_EQ(alone.m_time.wMilliseconds, 999);
+    EXPECT_STREQ(alone.m_szCharacterName, "first");
+    EXPECT_STREQ(alone.m_szCharacterSecondName, "second");
+    EXPECT_STREQ(alone.m_szField11, "seven");
+    EXPECT_STREQ(alone.m_szField13, "nine");
+
+    source.m_characterList = {CKSCharacter(1, "ab", "x", 0), CKSCharacter(2, "cd", "y", 0)};
+    EXPECT_STREQ(CKSNoteInfo(source).m_szNameList, "ab;cd");
+
+    // Joining stops at the first name that no longer fits: 40 names of 24
+    // characters and their separators take 999 bytes, the next separator
+    // still fits, the next name does not.
+    source.m_characterList.assign(42, CKSCharacter(1, std::string(24, 'n').c_str(), nullptr, 0));
+    const CKSNoteInfo bounded(source);
+    const std::string joined(bounded.m_szNameList);
+    EXPECT_EQ(joined.size(), 1000u);
+    EXPECT_EQ(joined.back(), ';');
+
+    // Back to the character form: only the second names came through.
+    source.m_characterList.resize(2);
+    const CKSNoteInfo2 again{CKSNoteInfo(source)};
+    ASSERT_EQ(again.m_characterList.size(), 2u);
+    EXPECT_EQ(again.m_characterList[0].m_nValue, 7u);
+    EXPECT_EQ(again.m_nField5, 0u);
+}
+
 TEST(KitNoteRecords, FirstCharacter) {
     CKSNoteInfo2 note;
     note.SetFirstCharacter(CKSCharacter(1, "a", nullptr, 0));

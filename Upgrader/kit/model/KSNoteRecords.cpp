@@ -1,5 +1,7 @@
 #include "Upgrader/kit/model/KSNoteRecords.h"
 
+#include "Upgrader/kit/model/KSChatRoomRecords.h"
+
 CKSNoteInfo2& CKSNoteInfo2::operator=(const CKSNoteInfo& source) {
     m_nField1 = source.m_nField1;
     m_nField2 = source.m_nField2;
@@ -23,4 +25,17 @@ void CKSNoteInfo2::SetFirstCharacter(const CKSCharacter& character) {
         m_characterList.push_back(character);
     else
         m_characterList.front() = character;
+}
+
+CKSNoteInfo::CKSNoteInfo(const CKSNoteInfo2& source)
+    : m_nField1(source.m_nField1), m_nField2(source.m_nField2), m_nField3(source.m_nField3),
+      m_nCharacterCode(source.m_character.m_nValue), m_nCharacterValue(source.m_character.m_nField3),
+      m_nField6(source.m_nField5), m_time(source.m_time) {
+    // Stops at the first name that no longer fits, keeping those before it.
+    JoinCharacterNames(source.m_characterList, m_szNameList, sizeof m_szNameList);
+    kit::CopyText(m_szCharacterName, source.m_character.m_szField1);
+    kit::CopyText(m_szCharacterSecondName, source.m_character.m_szName);
+    kit::CopyText(m_szField11, source.m_szField7);
+    kit::CopyText(m_szField12, source.m_szField8);
+    kit::CopyText(m_szField13, source.m_szField9);
 }
