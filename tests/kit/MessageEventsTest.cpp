@@ -22,12 +22,7 @@ TEST(KitMessageEvents, CodesNamesAndDefaults) {
     const std::string message = "01 01 64 6d 05 00 00 00 " + Z(5);
     const std::string note2 = "01 01 32 6e 2e 00 00 00 " + Z(24) + " 01 01 72 63 0a 00 00 00 " + Z(14);
     const std::string notify = "01 01 6e 63 31 00 00 00 " + Z(49);
-    struct Case {
-        std::unique_ptr<CKSEvent> e;
-        uint32_t code;
-        const char* name;
-        std::string body;
-    } cases[] = {
+    EventDefaults cases[] = {
         {std::make_unique<CKSRefreshEvent>(), 0x1003, "CKSRefreshEvent", Z(4)},
         {std::make_unique<CKSSpecialEvent>(), 0x1004, "CKSSpecialEvent", Z(5)},
         {std::make_unique<CKSServerMessageEvent>(), 0x1006, "CKSServerMessageEvent", message},
@@ -46,14 +41,7 @@ TEST(KitMessageEvents, CodesNamesAndDefaults) {
         {std::make_unique<CKSNoteInfoEvent>(), 0x1016, "CKSNoteInfoEvent", note2},
         {std::make_unique<CKSAttendanceEventEvent>(), 0xB001, "CKSAttendanceEventEvent", Z(8)},
     };
-    for (Case& c : cases) {
-        EXPECT_EQ(c.e->m_nCode, c.code) << c.name;
-        EXPECT_STREQ(c.e->GetClassName(), c.name);
-        EXPECT_EQ(c.e->HeaderWord(), 0x656F0101u) << c.name;
-        EXPECT_EQ(BodyHex(*c.e), c.body) << c.name;
-        EXPECT_EQ(c.e->GetSessionKey(), 0u) << c.name;
-        EXPECT_EQ(c.e->GetEventParam(), 0u) << c.name;
-    }
+    CheckEventDefaults(cases);
 }
 
 TEST(KitMessageEvents, ConstructorsHoldTheirValues) {

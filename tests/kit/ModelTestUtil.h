@@ -170,6 +170,25 @@ inline void CheckFuncDefaults(std::span<FuncDefaults> cases) {
     }
 }
 
+// A default-constructed event outside any session: its code, name and body.
+struct EventDefaults {
+    std::unique_ptr<CKSEvent> e;
+    uint32_t code;
+    const char* name;
+    std::string body;
+};
+
+inline void CheckEventDefaults(std::span<EventDefaults> cases) {
+    for (EventDefaults& c : cases) {
+        EXPECT_EQ(c.e->m_nCode, c.code) << c.name;
+        EXPECT_STREQ(c.e->GetClassName(), c.name);
+        EXPECT_EQ(c.e->HeaderWord(), 0x656F0101u) << c.name;
+        EXPECT_EQ(BodyHex(*c.e), c.body) << c.name;
+        EXPECT_EQ(c.e->GetSessionKey(), 0u) << c.name;
+        EXPECT_EQ(c.e->GetEventParam(), 0u) << c.name;
+    }
+}
+
 // `cell` (hex) n times, blank-separated.
 inline std::string Repeat(const std::string& cell, size_t n) {
     std::string out;
