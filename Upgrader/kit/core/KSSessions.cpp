@@ -1,0 +1,139 @@
+#include "Upgrader/kit/core/KSSessions.h"
+
+#include "Upgrader/kit/core/KSCallShapes.h"
+#include "Upgrader/kit/core/KSClientState.h"
+#include "Upgrader/kit/model/KSFileSessionFuncs.h"
+#include "Upgrader/kit/model/KSSessionFuncs.h"
+
+uint32_t CKSGSGeneralSession::RegisterCallback(uint32_t value1, uint32_t value2) {
+    return KSRunRequest<CKSGSRegisterCallbackFunc>(GetSessionKey(), value1, value2);
+}
+
+uint32_t CKSGSGeneralSession::WantClose() {
+    return KSRunRequest<CKSGSWantCloseFunc>(GetSessionKey(), 0u);
+}
+
+uint32_t CKSGSGeneralSession::InviteUser(uint64_t id, uint32_t value2, uint32_t value3) {
+    return KSRunRequest<CKSGSInviteUserFunc>(GetSessionKey(), id, value2, value3);
+}
+
+uint32_t CKSGSGeneralSession::InviteUserEx(uint64_t id, uint32_t value2, uint32_t value3, uint64_t value4) {
+    return KSRunRequest<CKSGSInviteUserExFunc>(GetSessionKey(), id, value2, value3, value4);
+}
+
+uint32_t CKSGSGeneralSession::RefreshSessionInfo() {
+    return KSFetchReply(&CKSGSGetSessionInfoFunc::m_info, m_sessionInfo, GetSessionKey());
+}
+
+uint32_t CKSGSGeneralSession::GetSessionInfo() {
+    if (GetSessionKey() == 0) {
+        m_sessionInfo = CKSSessionInfo();
+        return 1;
+    }
+    return RefreshSessionInfo();
+}
+
+std::pair<uint32_t, uint32_t> CKSGSGeneralSession::GetSessionInfoPair() {
+    RefreshSessionInfo();
+    return {m_sessionInfo.m_nField2, m_sessionInfo.m_nField3};
+}
+
+uint8_t CKSGSGeneralSession::GetSessionInfoByte() {
+    RefreshSessionInfo();
+    return static_cast<uint8_t>(m_sessionInfo.m_nField4);
+}
+
+uint32_t CKSGSGeneralSession::GetSessionInfoLast() {
+    RefreshSessionInfo();
+    return m_sessionInfo.m_nField12;
+}
+
+KSSessionInfoBlock CKSGSGeneralSession::GetSessionInfoBlock() {
+    RefreshSessionInfo();
+    return {m_sessionInfo.m_nField8, m_sessionInfo.m_nField9, m_sessionInfo.m_nField10};
+}
+
+uint32_t CKSGSGeneralSession::GetMemberList(std::vector<CKSSessionMemberInfo>& out) {
+    return KSFetchReply(&CKSGSGetMemberListFunc::m_members, out, GetSessionKey());
+}
+
+uint32_t CKSGSGeneralSession::GetInviteCandidateList(std::vector<CKSFriendInfo>& out) {
+    return KSFetchReply(&CKSGSGetInviteCandidateListFunc::m_candidates, out, GetSessionKey());
+}
+
+CKSSessionMemberInfo& CKSGSGeneralSession::GetOtherMember(CKSSessionMemberInfo& out) {
+    out = CKSSessionMemberInfo();
+    std::vector<CKSSessionMemberInfo> members;
+    GetMemberList(members);
+    if (members.size() != 2)
+        return out;
+    const CKSClientState* state = CKSClientState::GetInstance();
+    if (state == nullptr)
+        return out;
+    out = members[0].m_nUserKey == state->GetMyUserKey() ? members[1] : members[0];
+    return out;
+}
+
+uint32_t CKSCSChatSession::SendChatMessage(const CKSChatMessage& message) {
+    return KSRunRequest<CKSCSSendChatMessageFunc>(GetSessionKey(), message);
+}
+
+// The request's own count of what was sent never travels, so the call's
+// result stands for it.
+uint32_t CKSFUSFileUploadSession::SendFile(const char* path) {
+    return KSRunRequest<CKSFUSSendFileFunc>(GetSessionKey(), path);
+}
+
+uint32_t CKSFUSFileUploadSession::ControlUpload1(uint32_t argument) {
+    return KSRunRequest<CKSFUSControlFunc>(GetSessionKey(), 1u, argument);
+}
+
+uint32_t CKSFUSFileUploadSession::ControlUpload2(uint32_t argument) {
+    return KSRunRequest<CKSFUSControlFunc>(GetSessionKey(), 2u, argument);
+}
+
+uint32_t CKSFUSFileUploadSession::ControlUpload3(uint32_t argument) {
+    return KSRunRequest<CKSFUSControlFunc>(GetSessionKey(), 3u, argument);
+}
+
+uint32_t CKSFUSFileUploadSession::GetFileEvent(std::vector<CKSFileEvent>& out) {
+    return KSFetchReply(&CKSFUDSGetFileEventFunc::m_events, out, GetSessionKey());
+}
+
+uint32_t CKSFDSFileDownloadSession::ControlDownload1(uint32_t argument) {
+    return KSRunRequest<CKSFDSControlFunc>(GetSessionKey(), 1u, argument);
+}
+
+uint32_t CKSFDSFileDownloadSession::ControlDownload2(uint32_t argument) {
+    return KSRunRequest<CKSFDSControlFunc>(GetSessionKey(), 2u, argument);
+}
+
+uint32_t CKSFDSFileDownloadSession::ControlDownload3(uint32_t argument) {
+    return KSRunRequest<CKSFDSControlFunc>(GetSessionKey(), 3u, argument);
+}
+
+uint32_t CKSFDSFileDownloadSession::GetFileEvent(std::vector<CKSFileEvent>& out) {
+    return KSFetchReply(&CKSFUDSGetFileEventFunc::m_events, out, GetSessionKey());
+}
+
+uint32_t CKSFDSFileDownloadSession::GetDownloadDir(char* directory) {
+    CKSFDSGetDownloadDirFunc request(GetSessionKey());
+    if (KSCallRequest(request) == 0)
+        return 0;
+    if (directory != nullptr)
+        ksplat::BoundedCopy(directory, KS_DOWNLOAD_DIR_SIZE, request.m_szDirectory);
+    return 1;
+}
+
+uint32_t CKSFDSFileDownloadSession::SetDownloadDir(const char* directory) {
+    return KSRunRequest<CKSFDSSetDownloadDirFunc>(GetSessionKey(), directory);
+}
+
+uint32_t CKSWSWBSession::SendWBMessage(uint32_t value, const void* data, uint32_t length) {
+    return KSRunRequest<CKSWSSendWBMessageFunc>(GetSessionKey(), value, data, length);
+}
+
+uint32_t CKSWSWBSession::GetAssocSerialKey() {
+    CKSWSGetAssocSerialKeyFunc request(GetSessionKey());
+    return KSCallRequest(request) != 0 ? request.m_nSerialKey : 0;
+}
