@@ -161,8 +161,17 @@ class Scenario:
         """Replaces the running peer by one acting out `scenario` (port 0: a free one)."""
         self.stop_peer()
         self.peers += 1
-        self.peer = Peer(f"{self.prefix}.peer{self.peers}.log", scenario, port, args)
-        return self.peer
+        # A fixed port may still be held by another run on this machine (a
+        # second checkout's tests, the run command): wait for it, bounded.
+        deadline = time.monotonic() + 120
+        while True:
+            try:
+                self.peer = Peer(f"{self.prefix}.peer{self.peers}.log", scenario, port, args)
+                return self.peer
+            except AssertionError as error:
+                if port == 0 or "Address already in use" not in str(error) or time.monotonic() > deadline:
+                    raise
+                time.sleep(0.5)
 
     def stop_peer(self):
         """Stops the peer; its port is then closed. Returns its log."""
