@@ -22,4 +22,15 @@ template <class F, class Pick, class... A> auto RunCallFor(Pick pick, A&&... arg
     return KSCallRequest(request) != 0 ? pick(request) : R{};
 }
 
+// Runs a request of class F built from `args`; when the call's value is
+// nonzero, `out` takes the reply's `member` and the result is 1, else 0 with
+// `out` untouched.
+template <class F, class M, class Out, class... A> uint32_t FetchReply(M F::*member, Out& out, A&&... args) {
+    F request(std::forward<A>(args)...);
+    if (KSCallRequest(request) == 0)
+        return 0;
+    out = request.*member;
+    return 1;
+}
+
 } // namespace kit

@@ -1,50 +1,50 @@
 #include "Upgrader/kit/core/KSSessionCalls.h"
 
-#include "Upgrader/kit/core/KSCallShapes.h"
+#include "Upgrader/kit/core/KSClientCall.h"
 #include "Upgrader/kit/model/KSFileSessionFuncs.h"
 #include "Upgrader/kit/model/KSP2PFuncs.h"
 
 uint32_t RequestChatSession(uint64_t id, uint32_t value2, uint32_t value3) {
-    return KSRunRequest<CKSRequestChatSessionFunc>(id, value2, value3, 0u);
+    return kit::RunCall<CKSRequestChatSessionFunc>(id, value2, value3, 0u);
 }
 
 uint32_t RequestChatSessionEx(uint64_t id, uint32_t value2, uint32_t value3, uint64_t value4) {
-    return KSRunRequest<CKSRequestChatSessionExFunc>(id, value2, value3, value4, 0u);
+    return kit::RunCall<CKSRequestChatSessionExFunc>(id, value2, value3, value4, 0u);
 }
 
 uint32_t RequestMultiChatSession(const std::vector<CKSMultiChatTarget>& targets, uint32_t value1,
                                  uint32_t value2) {
-    return KSRunRequest<CKSRequestMultiChatSessionFunc>(value1, value2, targets, 0u);
+    return kit::RunCall<CKSRequestMultiChatSessionFunc>(value1, value2, targets, 0u);
 }
 
 uint32_t RequestMultiChatSessionEx(const std::vector<CKSMultiChatTargetEx>& targets, uint32_t value1,
                                    uint32_t value2) {
-    return KSRunRequest<CKSRequestMultiChatSessionExFunc>(value1, value2, targets, 0u);
+    return kit::RunCall<CKSRequestMultiChatSessionExFunc>(value1, value2, targets, 0u);
 }
 
 uint32_t RequestFileUploadSession(uint64_t id, uint32_t value2, uint32_t value3,
                                   const std::vector<CKSFilePath>& files) {
-    return KSRunRequest<CKSRequestFileUploadSessionFunc>(
+    return kit::RunCall<CKSRequestFileUploadSessionFunc>(
         CKSFileUploadSessionParam{id, value2, value3, 0, files});
 }
 
 uint32_t RequestFileUploadSessionEx(uint64_t id, uint32_t value2, uint32_t value3, uint64_t value4,
                                     const std::vector<CKSFilePath>& files) {
-    return KSRunRequest<CKSRequestFileUploadSessionExFunc>(
+    return kit::RunCall<CKSRequestFileUploadSessionExFunc>(
         CKSFileUploadSessionExParam{id, value2, value3, value4, 0, files});
 }
 
 uint32_t RequestSessionToOther(const char* text, uint32_t value4, uint32_t value5) {
-    return KSRunRequest<CKSRequestSessionToOtherFunc>(1u, 1u, value4, value5, text, 0u, uint32_t{0});
+    return kit::RunCall<CKSRequestSessionToOtherFunc>(1u, 1u, value4, value5, text, 0u, uint32_t{0});
 }
 
 uint32_t RequestSessionToOtherWithList(const char* text, const std::vector<CKSFilePath>& files,
                                        uint32_t value4, uint32_t value5) {
-    return KSRunRequest<CKSRequestSessionToOtherFunc>(2u, 1u, value4, value5, text, 0u, files);
+    return kit::RunCall<CKSRequestSessionToOtherFunc>(2u, 1u, value4, value5, text, 0u, files);
 }
 
 uint32_t DownloadFile(const char* text1, const char* text2) {
-    return KSRunRequest<CKSDownloadFileFunc>(text1, text2);
+    return kit::RunCall<CKSDownloadFileFunc>(text1, text2);
 }
 
 uint32_t UploadFile(const char* text1, const char* text2, const char* text3, char* out, uint32_t flag) {

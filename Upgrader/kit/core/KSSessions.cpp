@@ -1,28 +1,28 @@
 #include "Upgrader/kit/core/KSSessions.h"
 
-#include "Upgrader/kit/core/KSCallShapes.h"
+#include "Upgrader/kit/core/KSClientCall.h"
 #include "Upgrader/kit/core/KSClientState.h"
 #include "Upgrader/kit/model/KSFileSessionFuncs.h"
 #include "Upgrader/kit/model/KSSessionFuncs.h"
 
 uint32_t CKSGSGeneralSession::RegisterCallback(uint32_t value1, uint32_t value2) {
-    return KSRunRequest<CKSGSRegisterCallbackFunc>(GetSessionKey(), value1, value2);
+    return kit::RunCall<CKSGSRegisterCallbackFunc>(GetSessionKey(), value1, value2);
 }
 
 uint32_t CKSGSGeneralSession::WantClose() {
-    return KSRunRequest<CKSGSWantCloseFunc>(GetSessionKey(), 0u);
+    return kit::RunCall<CKSGSWantCloseFunc>(GetSessionKey(), 0u);
 }
 
 uint32_t CKSGSGeneralSession::InviteUser(uint64_t id, uint32_t value2, uint32_t value3) {
-    return KSRunRequest<CKSGSInviteUserFunc>(GetSessionKey(), id, value2, value3);
+    return kit::RunCall<CKSGSInviteUserFunc>(GetSessionKey(), id, value2, value3);
 }
 
 uint32_t CKSGSGeneralSession::InviteUserEx(uint64_t id, uint32_t value2, uint32_t value3, uint64_t value4) {
-    return KSRunRequest<CKSGSInviteUserExFunc>(GetSessionKey(), id, value2, value3, value4);
+    return kit::RunCall<CKSGSInviteUserExFunc>(GetSessionKey(), id, value2, value3, value4);
 }
 
 uint32_t CKSGSGeneralSession::RefreshSessionInfo() {
-    return KSFetchReply(&CKSGSGetSessionInfoFunc::m_info, m_sessionInfo, GetSessionKey());
+    return kit::FetchReply(&CKSGSGetSessionInfoFunc::m_info, m_sessionInfo, GetSessionKey());
 }
 
 uint32_t CKSGSGeneralSession::GetSessionInfo() {
@@ -54,11 +54,11 @@ KSSessionInfoBlock CKSGSGeneralSession::GetSessionInfoBlock() {
 }
 
 uint32_t CKSGSGeneralSession::GetMemberList(std::vector<CKSSessionMemberInfo>& out) {
-    return KSFetchReply(&CKSGSGetMemberListFunc::m_members, out, GetSessionKey());
+    return kit::FetchReply(&CKSGSGetMemberListFunc::m_members, out, GetSessionKey());
 }
 
 uint32_t CKSGSGeneralSession::GetInviteCandidateList(std::vector<CKSFriendInfo>& out) {
-    return KSFetchReply(&CKSGSGetInviteCandidateListFunc::m_candidates, out, GetSessionKey());
+    return kit::FetchReply(&CKSGSGetInviteCandidateListFunc::m_candidates, out, GetSessionKey());
 }
 
 CKSSessionMemberInfo& CKSGSGeneralSession::GetOtherMember(CKSSessionMemberInfo& out) {
@@ -75,45 +75,45 @@ CKSSessionMemberInfo& CKSGSGeneralSession::GetOtherMember(CKSSessionMemberInfo& 
 }
 
 uint32_t CKSCSChatSession::SendChatMessage(const CKSChatMessage& message) {
-    return KSRunRequest<CKSCSSendChatMessageFunc>(GetSessionKey(), message);
+    return kit::RunCall<CKSCSSendChatMessageFunc>(GetSessionKey(), message);
 }
 
 // The request's own count of what was sent never travels, so the call's
 // result stands for it.
 uint32_t CKSFUSFileUploadSession::SendFile(const char* path) {
-    return KSRunRequest<CKSFUSSendFileFunc>(GetSessionKey(), path);
+    return kit::RunCall<CKSFUSSendFileFunc>(GetSessionKey(), path);
 }
 
 uint32_t CKSFUSFileUploadSession::ControlUpload1(uint32_t argument) {
-    return KSRunRequest<CKSFUSControlFunc>(GetSessionKey(), 1u, argument);
+    return kit::RunCall<CKSFUSControlFunc>(GetSessionKey(), 1u, argument);
 }
 
 uint32_t CKSFUSFileUploadSession::ControlUpload2(uint32_t argument) {
-    return KSRunRequest<CKSFUSControlFunc>(GetSessionKey(), 2u, argument);
+    return kit::RunCall<CKSFUSControlFunc>(GetSessionKey(), 2u, argument);
 }
 
 uint32_t CKSFUSFileUploadSession::ControlUpload3(uint32_t argument) {
-    return KSRunRequest<CKSFUSControlFunc>(GetSessionKey(), 3u, argument);
+    return kit::RunCall<CKSFUSControlFunc>(GetSessionKey(), 3u, argument);
 }
 
 uint32_t CKSFUSFileUploadSession::GetFileEvent(std::vector<CKSFileEvent>& out) {
-    return KSFetchReply(&CKSFUDSGetFileEventFunc::m_events, out, GetSessionKey());
+    return kit::FetchReply(&CKSFUDSGetFileEventFunc::m_events, out, GetSessionKey());
 }
 
 uint32_t CKSFDSFileDownloadSession::ControlDownload1(uint32_t argument) {
-    return KSRunRequest<CKSFDSControlFunc>(GetSessionKey(), 1u, argument);
+    return kit::RunCall<CKSFDSControlFunc>(GetSessionKey(), 1u, argument);
 }
 
 uint32_t CKSFDSFileDownloadSession::ControlDownload2(uint32_t argument) {
-    return KSRunRequest<CKSFDSControlFunc>(GetSessionKey(), 2u, argument);
+    return kit::RunCall<CKSFDSControlFunc>(GetSessionKey(), 2u, argument);
 }
 
 uint32_t CKSFDSFileDownloadSession::ControlDownload3(uint32_t argument) {
-    return KSRunRequest<CKSFDSControlFunc>(GetSessionKey(), 3u, argument);
+    return kit::RunCall<CKSFDSControlFunc>(GetSessionKey(), 3u, argument);
 }
 
 uint32_t CKSFDSFileDownloadSession::GetFileEvent(std::vector<CKSFileEvent>& out) {
-    return KSFetchReply(&CKSFUDSGetFileEventFunc::m_events, out, GetSessionKey());
+    return kit::FetchReply(&CKSFUDSGetFileEventFunc::m_events, out, GetSessionKey());
 }
 
 uint32_t CKSFDSFileDownloadSession::GetDownloadDir(char* directory) {
@@ -126,11 +126,11 @@ uint32_t CKSFDSFileDownloadSession::GetDownloadDir(char* directory) {
 }
 
 uint32_t CKSFDSFileDownloadSession::SetDownloadDir(const char* directory) {
-    return KSRunRequest<CKSFDSSetDownloadDirFunc>(GetSessionKey(), directory);
+    return kit::RunCall<CKSFDSSetDownloadDirFunc>(GetSessionKey(), directory);
 }
 
 uint32_t CKSWSWBSession::SendWBMessage(uint32_t value, const void* data, uint32_t length) {
-    return KSRunRequest<CKSWSSendWBMessageFunc>(GetSessionKey(), value, data, length);
+    return kit::RunCall<CKSWSSendWBMessageFunc>(GetSessionKey(), value, data, length);
 }
 
 uint32_t CKSWSWBSession::GetAssocSerialKey() {
