@@ -28,6 +28,13 @@ public:
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
 };
 
+// A font made from a description.
+class CFont : public CGdiObject {
+public:
+    BOOL CreateFontIndirect(const LOGFONTA* font);
+    operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+};
+
 class CDC {
 public:
     CDC() = default;
@@ -37,6 +44,15 @@ public:
 
     HDC m_hDC = nullptr;
     HDC GetSafeHdc() const { return m_hDC; }
+    // Set by whoever hands out a printer context.
+    BOOL m_bPrinting = FALSE;
+    BOOL IsPrinting() const { return m_bPrinting; }
+
+    // Takes over `hDC`, which the object then deletes; FALSE when it already
+    // holds one.
+    BOOL Attach(HDC hDC);
+    // Lets go of the handle without deleting it.
+    HDC Detach();
 
     // A memory context compatible with `pDC` (the screen when null).
     BOOL CreateCompatibleDC(CDC* pDC);
@@ -46,6 +62,12 @@ public:
     // back before the context or the object goes away.
     HGDIOBJ SelectObject(CGdiObject* object) { return ::SelectObject(m_hDC, object->m_hObject); }
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
+
+    // Fills `rc` with `color`; the background colour is kept.
+    void FillSolidRect(const RECT& rc, COLORREF color);
+    // A one-pixel frame: top and left edges in `topLeft`, bottom and right in
+    // `bottomRight`.
+    void Draw3dRect(const RECT& rc, COLORREF topLeft, COLORREF bottomRight);
 
     BOOL BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, DWORD rop) {
         return ::BitBlt(m_hDC, x, y, width, height, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, rop);

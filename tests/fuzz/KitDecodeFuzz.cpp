@@ -34,12 +34,17 @@
 #include "Upgrader/kit/model/KSFriendRecords.h"
 #include "Upgrader/kit/model/KSGameLogFuncs.h"
 #include "Upgrader/kit/model/KSGameRecords.h"
+#include "Upgrader/kit/model/KSGuildFuncs.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
 #include "Upgrader/kit/model/KSLoginFuncs.h"
+#include "Upgrader/kit/model/KSMessageEvents.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 #include "Upgrader/kit/model/KSP2PFuncs.h"
+#include "Upgrader/kit/model/KSNoteFuncs.h"
+#include "Upgrader/kit/model/KSNoteRecords.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSReportFuncs.h"
 #include "Upgrader/kit/model/KSStartupFuncs.h"
 #include "Upgrader/kit/model/KSSessionEvents.h"
 #include "Upgrader/kit/model/KSSessionFuncs.h"
@@ -452,6 +457,44 @@ const Maker kClasses[] = {
     Make<CKSP2PSendDataReplyEvent>,
     Make<CKSP2PMessageEvent>,
     Make<CKSP2PConnectionClosedEvent>,
+    // note, report, notification, news and guild requests, their records and the message events
+    Make<CKSNoteInfo>,
+    Make<CKSNoteInfo2>,
+    Make<CKSNoteInfoEx>,
+    Make<CKSMessageData>,
+    Make<CKSReportInfo>,
+    Make<CKSCustomNotifyData>,
+    Make<CKSGetNoteBoxFunc>,
+    Make<CKSGetNoteBox2Func>,
+    Make<CKSSendNoteMsgFunc>,
+    Make<CKSProcessNoteFunc>,
+    Make<CKSSendNoteInfoFunc>,
+    Make<CKSSendAccuseNoteMsgFunc>,
+    Make<CKSSendNoteExMsgFunc>,
+    Make<CKSSendReportMsgFunc>,
+    Make<CKSCustomNotifyFunc>,
+    Make<CKSSendRefreshMessageFunc>,
+    Make<CKSRestrictedWordsFunc>,
+    Make<CKSRequestNewsFunc>,
+    Make<CKSCheckNewsFunc>,
+    Make<CKSGetMyGuildListExFunc>,
+    Make<CKSMonitorGuildOnlineInfoFunc>,
+    Make<CKSMonitorGuildOnlineInfoExFunc>,
+    Make<CKSDownloadGuildMarkFileFunc>,
+    Make<CKSRefreshEvent>,
+    Make<CKSSpecialEvent>,
+    Make<CKSServerMessageEvent>,
+    Make<CKSCustomMessageEvent>,
+    Make<CKSNoteInstantMsgEvent>,
+    Make<CKSRefreshMessageEvent>,
+    Make<CKSGuildOnlineInfoEvent>,
+    Make<CKSNotifyEvent>,
+    Make<CKSGuildOnlineInfoExEvent>,
+    Make<CKSCustomNotifyEvent>,
+    Make<CKSNoteInfoEvent>,
+    Make<CKSAttendanceEventEvent>,
+    Make<CKSSendGuildChatMessageFunc>,
+    Make<CKSGuildChatMessageEvent>,
 };
 
 std::unique_ptr<CKSSerializable> MakeClass(uint16_t index, bool requestSide) {

@@ -145,13 +145,7 @@ TEST(KitFriendEvents, CodesNamesAndDefaults) {
         "01 02 69 75 31 00 00 00 " + Z(28) + " 00 01 01 69 61 05 00 00 00 00 00 00 00 00 " + Z(7);
     const std::string fullUser =
         "01 02 69 75 7f 01 00 00 " + Z(55) + " 01 02 69 61 3a 01 00 00 " + Z(314) + " " + Z(6);
-    struct Case {
-        std::unique_ptr<CKSEvent> e;
-        uint32_t code;
-        const char* name;
-        std::string body; // the default body
-    };
-    Case cases[] = {
+    EventDefaults cases[] = {
         {std::make_unique<CKSRequestNewFriendEvent>(), 0x1005, "CKSRequestNewFriendEvent",
          kDefaultRequestData},
         {std::make_unique<CKSFindUserReplyEvent>(), 0x100A, "CKSFindUserReplyEvent", Z(4)},
@@ -166,13 +160,7 @@ TEST(KitFriendEvents, CodesNamesAndDefaults) {
          kDefaultFriend + " 00"},
         {std::make_unique<CKSRejectedUserListChangedEvent>(), 0x1015, "CKSRejectedUserListChangedEvent", ""},
     };
-    for (Case& c : cases) {
-        EXPECT_EQ(c.e->m_nCode, c.code) << c.name;
-        EXPECT_STREQ(c.e->GetClassName(), c.name);
-        EXPECT_EQ(c.e->HeaderWord(), 0x656F0101u) << c.name;
-        EXPECT_EQ(BodyHex(*c.e), c.body) << c.name;
-        EXPECT_EQ(c.e->GetSessionKey(), 0u) << c.name;
-    }
+    CheckEventDefaults(cases);
     EXPECT_EQ(Hex(Written(CKSRejectedUserListChangedEvent())), "01 01 6f 65 00 00 00 00");
 }
 

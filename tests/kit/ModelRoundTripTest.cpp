@@ -15,11 +15,16 @@
 #include "Upgrader/kit/model/KSFriendRecords.h"
 #include "Upgrader/kit/model/KSGameLogFuncs.h"
 #include "Upgrader/kit/model/KSGameRecords.h"
+#include "Upgrader/kit/model/KSGuildFuncs.h"
 #include "Upgrader/kit/model/KSGuildRecords.h"
 #include "Upgrader/kit/model/KSLoginFuncs.h"
+#include "Upgrader/kit/model/KSMessageEvents.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 #include "Upgrader/kit/model/KSP2PFuncs.h"
+#include "Upgrader/kit/model/KSNoteFuncs.h"
+#include "Upgrader/kit/model/KSNoteRecords.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSReportFuncs.h"
 #include "Upgrader/kit/model/KSStartupFuncs.h"
 #include "Upgrader/kit/model/KSSessionEvents.h"
 #include "Upgrader/kit/model/KSSessionFuncs.h"
@@ -69,6 +74,17 @@ using Classes = ::testing::Types<
     CKSMoveFriendCategoryFunc, CKSChangeFriendMemoExFunc, CKSAddCategoryFunc, CKSDeleteCategoryFunc,
     CKSChangeCategoryNameFunc, CKSChangeCategoryPropertyFunc, CKSChangeCategoryAllowTypeFunc,
     CKSGetRejectedUserListFunc, CKSAppendRejectedUserFunc, CKSRemoveRejectedUserFunc,
+    // note and message records, note, report, notification, word-filter,
+    // news and guild requests, message, notification, note and guild events
+    CKSNoteInfo, CKSNoteInfo2, CKSNoteInfoEx, CKSMessageData, CKSReportInfo, CKSCustomNotifyData,
+    CKSGetNoteBoxFunc, CKSGetNoteBox2Func, CKSSendNoteMsgFunc, CKSProcessNoteFunc, CKSSendNoteInfoFunc,
+    CKSSendAccuseNoteMsgFunc, CKSSendNoteExMsgFunc, CKSSendReportMsgFunc, CKSCustomNotifyFunc,
+    CKSSendRefreshMessageFunc, CKSRestrictedWordsFunc, CKSRequestNewsFunc, CKSCheckNewsFunc,
+    CKSGetMyGuildListExFunc, CKSMonitorGuildOnlineInfoFunc, CKSMonitorGuildOnlineInfoExFunc,
+    CKSSendGuildChatMessageFunc, CKSDownloadGuildMarkFileFunc, CKSRefreshEvent, CKSSpecialEvent,
+    CKSServerMessageEvent, CKSCustomMessageEvent, CKSNoteInstantMsgEvent, CKSRefreshMessageEvent,
+    CKSGuildOnlineInfoEvent, CKSNotifyEvent, CKSGuildOnlineInfoExEvent, CKSGuildChatMessageEvent,
+    CKSCustomNotifyEvent, CKSNoteInfoEvent, CKSAttendanceEventEvent,
     // friend and user events
     CKSRequestNewFriendEvent, CKSFindUserReplyEvent, CKSInviteVirtualUserEvent, CKSUserInfoEvent,
     CKSRealFriendInfoChangedEvent, CKSVirtualFriendInfoChangedEvent, CKSFriendInfoChangedEvent,

@@ -90,6 +90,12 @@ private:
         t.wMonth = static_cast<uint8_t>(Next());
         t.wDay = static_cast<uint8_t>(Next());
     }
+    template <class O, class C> void Fill(O& o, const kit::NoteDate<C>& k) {
+        KSDateTime& t = o.*k.member;
+        t.wYear = static_cast<uint16_t>(Next());
+        for (uint16_t* part : {&t.wMonth, &t.wDay, &t.wHour, &t.wMinute, &t.wSecond})
+            *part = static_cast<uint8_t>(Next());
+    }
     template <class O, class C, class R> void Fill(O& o, const kit::Nested<C, R>& k) { Record(o.*k.member); }
     template <class O, class C, class E, bool F> void Fill(O& o, const kit::List<C, E, F>& k) {
         (o.*k.member).resize(2);
@@ -175,6 +181,25 @@ inline void CheckFuncDefaults(std::span<FuncDefaults> cases) {
         EXPECT_EQ(c.f->HeaderWord(), 0x666F0101u) << c.name;
         EXPECT_EQ(SideHex(*c.f, 1), c.request) << c.name;
         EXPECT_EQ(SideHex(*c.f, 0), c.reply) << c.name;
+    }
+}
+
+// A default-constructed event outside any session: its code, name and body.
+struct EventDefaults {
+    std::unique_ptr<CKSEvent> e;
+    uint32_t code;
+    const char* name;
+    std::string body;
+};
+
+inline void CheckEventDefaults(std::span<EventDefaults> cases) {
+    for (EventDefaults& c : cases) {
+        EXPECT_EQ(c.e->m_nCode, c.code) << c.name;
+        EXPECT_STREQ(c.e->GetClassName(), c.name);
+        EXPECT_EQ(c.e->HeaderWord(), 0x656F0101u) << c.name;
+        EXPECT_EQ(BodyHex(*c.e), c.body) << c.name;
+        EXPECT_EQ(c.e->GetSessionKey(), 0u) << c.name;
+        EXPECT_EQ(c.e->GetEventParam(), 0u) << c.name;
     }
 }
 
