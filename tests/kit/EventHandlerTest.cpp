@@ -6,6 +6,7 @@
 #include "Upgrader/kit/core/KSClientState.h"
 #include "Upgrader/kit/core/KSEventHandler.h"
 #include "Upgrader/kit/model/KSAccountEvents.h"
+#include "Upgrader/kit/model/KSMessageEvents.h"
 #include "standins/kscogame/StandinControl.h"
 
 #include <gtest/gtest.h>
@@ -172,10 +173,10 @@ protected:
                               static_cast<uint32_t>(block.size()), KSSTANDIN_LENGTH_AUTO);
     }
 
-    static void AddGuild(uint32_t low) {
-        CKSClientState::GetInstance()->UpdateGuildOnlineInfo(
-            CKSGuildOnlineInfoEx(KSGuildSummary{1, 0, 0, static_cast<int32_t>(low)}, {}));
+    static CKSGuildOnlineInfoEx Guild(uint32_t low, uint32_t value = 1) {
+        return CKSGuildOnlineInfoEx(KSGuildSummary{value, 0, 9, static_cast<int32_t>(low)}, {});
     }
+    static void AddGuild(uint32_t low) { CKSClientState::GetInstance()->UpdateGuildOnlineInfo(Guild(low)); }
 
     static uint32_t InfoRequests() {
         uint32_t n = 0;
@@ -265,6 +266,33 @@ TEST_F(KitEventHandler, ClientStateIsBookedBeforeTheHandlerRuns) {
     EXPECT_EQ(m_handler.seen.back().guilds, 0u);
     EXPECT_EQ(m_handler.seen.back().userId, "");
     EXPECT_EQ(InfoRequests(), 2u);
+}
+
+TEST_F(KitEventHandler, GuildPresenceReplacesItsEntryOrAppendsOne) {
+    CKSClientState* state = CKSClientState::GetInstance();
+    AddGuild(1);
+    AddGuild(2);
+    m_handler.OnEventReceived(0x1012, FrameOf(CKSGuildOnlineInfoExEvent(Guild(2, 0x55))));
+    ASSERT_EQ(state->m_guildOnlineList.size(), 2u);
+    EXPECT_EQ(state->m_guildOnlineList[1].m_nField2, 0x55u);
+    EXPECT_EQ(m_handler.seen.back().slot, "OnGuildOnlineInfoEx");
+    EXPECT_EQ(m_handler.seen.back().guilds, 2u);
+
+    m_handler.OnEventReceived(0x1012, FrameOf(CKSGuildOnlineInfoExEvent(Guild(3, 0x66))));
+    ASSERT_EQ(state->m_guildOnlineList.size(), 3u);
+    CKSGuildOnlineInfoEx found;
+    EXPECT_TRUE(state->FindGuildOnlineInfo(3, 9, found));
+    EXPECT_EQ(found.m_nField2, 0x66u);
+}
+
+TEST_F(KitEventHandler, RefreshOfOneFetchesTheOwnInformation) {
+    m_handler.OnEventReceived(0x1003, FrameOf(CKSRefreshEvent(0)));
+    EXPECT_EQ(InfoRequests(), 0u);
+    QueueMyInfo("abc");
+    m_handler.OnEventReceived(0x1003, FrameOf(CKSRefreshEvent(1)));
+    EXPECT_EQ(InfoRequests(), 1u);
+    EXPECT_EQ(m_handler.seen.back().slot, "OnRefresh");
+    EXPECT_EQ(m_handler.seen.back().userId, "abc");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "Upgrader/kit/core/KSStream.h"
 #include "Upgrader/kit/model/KSAccountEvents.h"
+#include "Upgrader/kit/model/KSMessageEvents.h"
 
 #include <algorithm>
 #include <array>
@@ -108,6 +109,13 @@ void Book(CKSEvent& event) {
             state->GetMyInfo();
         break;
     }
+    case CKSRefreshEvent::kCode:
+        if (static_cast<CKSRefreshEvent&>(event).m_nValue == 1)
+            state->GetMyInfo();
+        break;
+    case CKSGuildOnlineInfoExEvent::kCode:
+        state->UpdateGuildOnlineInfo(static_cast<CKSGuildOnlineInfoExEvent&>(event).m_info);
+        break;
     case CKSMsgConnectionClosedEvent::kCode:
         state->ClearGuildOnlineList();
         state->GetMyInfo();

@@ -9,11 +9,15 @@
 #include "Upgrader/kit/model/KSFriendEvents.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSGameLogFuncs.h"
+#include "Upgrader/kit/model/KSGuildFuncs.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
 #include "Upgrader/kit/model/KSLoginFuncs.h"
+#include "Upgrader/kit/model/KSMessageEvents.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSNoteFuncs.h"
 #include "Upgrader/kit/model/KSP2PFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/model/KSReportFuncs.h"
 #include "Upgrader/kit/model/KSSessionEvents.h"
 #include "Upgrader/kit/model/KSSessionFuncs.h"
 #include "Upgrader/kit/model/KSSessionOpenFuncs.h"
@@ -41,13 +45,25 @@ template <class T> constexpr auto Entry() {
 constexpr std::array kEvents{
     Entry<CKSMessengerReplyEvent>(),
     Entry<CKSMsgConnectionClosedEvent>(),
+    Entry<CKSRefreshEvent>(),
+    Entry<CKSSpecialEvent>(),
     Entry<CKSRequestNewFriendEvent>(),
+    Entry<CKSServerMessageEvent>(),
+    Entry<CKSCustomMessageEvent>(),
+    Entry<CKSNoteInstantMsgEvent>(),
+    Entry<CKSRefreshMessageEvent>(),
     Entry<CKSFindUserReplyEvent>(),
     Entry<CKSInviteVirtualUserEvent>(),
     Entry<CKSUserInfoEvent>(),
+    Entry<CKSGuildOnlineInfoEvent>(),
     Entry<CKSRealFriendInfoChangedEvent>(),
     Entry<CKSVirtualFriendInfoChangedEvent>(),
     Entry<CKSFriendInfoChangedEvent>(),
+    Entry<CKSNotifyEvent>(),
+    Entry<CKSGuildOnlineInfoExEvent>(),
+    Entry<CKSGuildChatMessageEvent>(),
+    Entry<CKSCustomNotifyEvent>(),
+    Entry<CKSNoteInfoEvent>(),
     Entry<CKSAuthConnectionClosedEvent>(),
     Entry<CKSCRChatRoomCreatedEvent>(),
     Entry<CKSCRChatRoomEstablishedEvent>(),
@@ -75,6 +91,7 @@ constexpr std::array kEvents{
     Entry<CKSWSWhiteBoardMsgReceivedEvent>(),
     Entry<CKSWSWhiteBoardAckReceivedEvent>(),
     Entry<CKSWSAssocSerialKeyEvent>(),
+    Entry<CKSAttendanceEventEvent>(),
     Entry<CKSChannelErrorEvent>(),
     Entry<CKSChannelCreatedEvent>(),
     Entry<CKSChannelEstablishedEvent>(),
@@ -104,6 +121,7 @@ constexpr std::array kFuncs{
     Entry<CKSLogoutVirtualFunc>(),
     Entry<CKSGetMyVirtualUserListFunc>(),
     Entry<CKSChangeMyPositionFunc>(),
+    Entry<CKSSendRefreshMessageFunc>(),
     Entry<CKSChangeMyLevelFunc>(),
     Entry<CKSRemoveMyVirtualUserFunc>(),
     Entry<CKSLoginPassportFunc>(),
@@ -126,6 +144,8 @@ constexpr std::array kFuncs{
     Entry<CKSSetCountFunc>(),
     Entry<CKSChangeNicknameFunc>(),
     Entry<CKSChangeMetaDataFunc>(),
+    Entry<CKSRequestNewsFunc>(),
+    Entry<CKSCheckNewsFunc>(),
     Entry<CKSGetDomainFunc>(),
     Entry<CKSGetVersionFunc>(),
     Entry<CKSSetStatInfoFunc>(),
@@ -155,6 +175,16 @@ constexpr std::array kFuncs{
     Entry<CKSGetRejectedUserListFunc>(),
     Entry<CKSAppendRejectedUserFunc>(),
     Entry<CKSRemoveRejectedUserFunc>(),
+    Entry<CKSGetNoteBoxFunc>(),
+    Entry<CKSSendNoteMsgFunc>(),
+    Entry<CKSProcessNoteFunc>(),
+    Entry<CKSSendNoteInfoFunc>(),
+    Entry<CKSGetNoteBox2Func>(),
+    Entry<CKSSendAccuseNoteMsgFunc>(),
+    Entry<CKSMonitorGuildOnlineInfoFunc>(),
+    Entry<CKSGetMyGuildListExFunc>(),
+    Entry<CKSMonitorGuildOnlineInfoExFunc>(),
+    Entry<CKSSendGuildChatMessageFunc>(),
     Entry<CKSExecutePatcherFunc>(),
     Entry<CKSExecuteLauncherFunc>(),
     Entry<CKSExecuteCommonFunc>(),
@@ -177,16 +207,21 @@ constexpr std::array kFuncs{
     Entry<CKSExecuteHGXPatcherFunc>(),
     Entry<CKSExecuteHGXLauncherFunc>(),
     Entry<CKSIsHGXInstalledFunc>(),
+    Entry<CKSRestrictedWordsFunc>(),
     Entry<CKSMinimizeAllFunc>(),
     Entry<CKSLogReportSyncFunc>(),
     Entry<CKSIsGuestIDPassportFunc>(),
     Entry<CKSSetServerInfoFunc>(),
+    Entry<CKSDownloadGuildMarkFileFunc>(),
     Entry<CKSGetServerInfoFunc>(),
     Entry<CKSWriteToWiselogFunc>(),
     Entry<CKSExecuteHGXInstallerFunc>(),
     Entry<CKSGetUserInfoFunc>(),
     Entry<CKSFindUserFunc>(),
     Entry<CKSGetFindUserResultFunc>(),
+    Entry<CKSSendNoteExMsgFunc>(),
+    Entry<CKSSendReportMsgFunc>(),
+    Entry<CKSCustomNotifyFunc>(),
     Entry<CKSRequestChatSessionFunc>(),
     Entry<CKSRequestMultiChatSessionFunc>(),
     Entry<CKSRequestFileUploadSessionFunc>(),
