@@ -8,6 +8,7 @@
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -173,6 +174,26 @@ TEST_F(KitCalls, BannerAndGameButtonPaths) {
     Queue(0x8005, 1, 1, TextReply(CKSGetPathFunc(), &CKSGetPathFunc::m_szPath, std::string(259, 'p')));
     const std::string longUrl = "/" + std::string(500, 'u');
     EXPECT_EQ(std::strlen(GetBannerFilePath(longUrl.c_str(), buffer)), 259u);
+}
+
+TEST(KitGameCalls, CreateDirectoryPathCreatesEveryFolderBeforeABackslash) {
+    const std::string name = "ivpath" + std::to_string(ksplat::CurrentThreadId());
+    const std::filesystem::path where = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(where);
+    std::string base = std::filesystem::temp_directory_path().string();
+    while (!base.empty() && (base.back() == '/' || base.back() == '\\'))
+        base.pop_back();
+
+    CreateDirectoryPath((base + "\\" + name + "\\a\\b\\c").c_str());
+    EXPECT_TRUE(std::filesystem::is_directory(where / "a" / "b"));
+    EXPECT_FALSE(std::filesystem::exists(where / "a" / "b" / "c"));
+
+    // A path longer than the work copy creates nothing.
+    const std::string longPath = base + "\\" + name + "\\long\\" + std::string(300, 'x');
+    CreateDirectoryPath(longPath.c_str());
+    EXPECT_FALSE(std::filesystem::exists(where / "long"));
+    CreateDirectoryPath(nullptr);
+    std::filesystem::remove_all(where);
 }
 
 TEST_F(KitCalls, ListsAndTokens) {

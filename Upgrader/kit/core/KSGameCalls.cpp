@@ -146,6 +146,23 @@ char* GetGameButtonFilePath(const char* url, char* buffer) {
     return FileInFolder(GetGameButtonDirectory(buffer), url);
 }
 
+void CreateDirectoryPath(const char* path) {
+    if (path == nullptr || strnlen(path, KS_PATH_BUFFER) >= KS_PATH_BUFFER)
+        return;
+    char work[KS_PATH_BUFFER] = {};
+    for (size_t i = 0; path[i] != '\0'; ++i) {
+        // The trail byte of a double-byte character is never a separator.
+        if (ksplat::IsLeadByte(static_cast<unsigned char>(path[i])) && path[i + 1] != '\0') {
+            work[i] = path[i];
+            ++i;
+        } else if (path[i] == '\\' && i > 0) {
+            work[i] = '\0';
+            ksplat::CreateDirectory(work);
+        }
+        work[i] = path[i];
+    }
+}
+
 uint32_t GetUrlExKind1(uint32_t value, char* buffer, uint32_t value3, const char* text4, uint32_t byte1,
                        uint32_t byte2, uint32_t byte3, uint32_t value6) {
     if (buffer == nullptr)

@@ -34,6 +34,10 @@ char* GetGameButtonDirectory(char* buffer);
 // The folder above, "\", then the URL's last component; the buffer.
 char* GetBannerFilePath(const char* url, char* buffer);
 char* GetGameButtonFilePath(const char* url, char* buffer);
+// Creates every folder of `path` that ends before a backslash, shortest
+// first (the last component of a path without a final backslash is not
+// created). A path of KS_PATH_BUFFER characters or more creates nothing.
+void CreateDirectoryPath(const char* path);
 
 // The URL of one kind in a buffer of KS_URL_BUFFER bytes: 1, or 0 with the
 // buffer untouched.

@@ -8,7 +8,11 @@
 // '?'.
 #include "Upgrader/kit/platform/Platform.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -30,9 +34,13 @@ void* HeapAllocate(size_t bytes) {
     return std::malloc(bytes == 0 ? 1 : bytes);
 }
 
-void HeapRelease(void* block) { std::free(block); }
+void HeapRelease(void* block) {
+    std::free(block);
+}
 
-bool IsLeadByte(unsigned char byte) { return byte >= kLeadFirst && byte <= kLeadLast; }
+bool IsLeadByte(unsigned char byte) {
+    return byte >= kLeadFirst && byte <= kLeadLast;
+}
 
 size_t AnsiToUtf16(const char* src, size_t bytes, char16_t* dst) {
     size_t out = 0;
@@ -95,6 +103,16 @@ size_t Utf16ToMultiByte(unsigned codePage, const char16_t* src, size_t units, ch
     return dstBytes < needed ? 0 : Utf16ToAnsi(src, units, dst);
 }
 
+bool CreateDirectory(const char* path) {
+    if (path == nullptr)
+        return false;
+    std::string native(path);
+    for (char& c : native)
+        if (c == '\\')
+            c = '/';
+    return mkdir(native.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
 int CompareLocale(const char* left, const char* right) {
     const int order = std::strcmp(left != nullptr ? left : "", right != nullptr ? right : "");
     return (order > 0) - (order < 0);
@@ -102,10 +120,18 @@ int CompareLocale(const char* left, const char* right) {
 
 static_assert(sizeof(std::recursive_mutex) <= 64, "lock storage too small");
 
-Lock::Lock() { new (m_storage) std::recursive_mutex(); }
-Lock::~Lock() { reinterpret_cast<std::recursive_mutex*>(m_storage)->~recursive_mutex(); }
-void Lock::Enter() { reinterpret_cast<std::recursive_mutex*>(m_storage)->lock(); }
-void Lock::Leave() { reinterpret_cast<std::recursive_mutex*>(m_storage)->unlock(); }
+Lock::Lock() {
+    new (m_storage) std::recursive_mutex();
+}
+Lock::~Lock() {
+    reinterpret_cast<std::recursive_mutex*>(m_storage)->~recursive_mutex();
+}
+void Lock::Enter() {
+    reinterpret_cast<std::recursive_mutex*>(m_storage)->lock();
+}
+void Lock::Leave() {
+    reinterpret_cast<std::recursive_mutex*>(m_storage)->unlock();
+}
 
 uint32_t CurrentThreadId() {
     return static_cast<uint32_t>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
