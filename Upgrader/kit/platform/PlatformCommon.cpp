@@ -11,9 +11,7 @@ namespace {
 std::atomic<uint32_t> g_allocationFailures{0};
 } // namespace
 
-void FailNextAllocations(uint32_t count) {
-    g_allocationFailures.store(count);
-}
+void FailNextAllocations(uint32_t count) { g_allocationFailures.store(count); }
 
 bool detail::AllocationFailureDue() {
     uint32_t left = g_allocationFailures.load(std::memory_order_relaxed);
@@ -28,9 +26,7 @@ void* Allocate(size_t bytes) {
     return std::malloc(bytes == 0 ? 1 : bytes);
 }
 
-void Release(void* block) {
-    std::free(block);
-}
+void Release(void* block) { std::free(block); }
 
 size_t WholeCharacterPrefix(const char* text, size_t bytes, size_t limit) {
     size_t i = 0;

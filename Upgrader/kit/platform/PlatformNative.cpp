@@ -34,13 +34,9 @@ void* HeapAllocate(size_t bytes) {
     return std::malloc(bytes == 0 ? 1 : bytes);
 }
 
-void HeapRelease(void* block) {
-    std::free(block);
-}
+void HeapRelease(void* block) { std::free(block); }
 
-bool IsLeadByte(unsigned char byte) {
-    return byte >= kLeadFirst && byte <= kLeadLast;
-}
+bool IsLeadByte(unsigned char byte) { return byte >= kLeadFirst && byte <= kLeadLast; }
 
 size_t AnsiToUtf16(const char* src, size_t bytes, char16_t* dst) {
     size_t out = 0;
@@ -120,18 +116,10 @@ int CompareLocale(const char* left, const char* right) {
 
 static_assert(sizeof(std::recursive_mutex) <= 64, "lock storage too small");
 
-Lock::Lock() {
-    new (m_storage) std::recursive_mutex();
-}
-Lock::~Lock() {
-    reinterpret_cast<std::recursive_mutex*>(m_storage)->~recursive_mutex();
-}
-void Lock::Enter() {
-    reinterpret_cast<std::recursive_mutex*>(m_storage)->lock();
-}
-void Lock::Leave() {
-    reinterpret_cast<std::recursive_mutex*>(m_storage)->unlock();
-}
+Lock::Lock() { new (m_storage) std::recursive_mutex(); }
+Lock::~Lock() { reinterpret_cast<std::recursive_mutex*>(m_storage)->~recursive_mutex(); }
+void Lock::Enter() { reinterpret_cast<std::recursive_mutex*>(m_storage)->lock(); }
+void Lock::Leave() { reinterpret_cast<std::recursive_mutex*>(m_storage)->unlock(); }
 
 uint32_t CurrentThreadId() {
     return static_cast<uint32_t>(std::hash<std::thread::id>{}(std::this_thread::get_id()));

@@ -31,8 +31,8 @@ size_t AnsiToUtf16(const char* src, size_t bytes, char16_t* dst) {
 size_t Utf16ToAnsi(const char16_t* src, size_t units, char* dst) {
     if (units == 0 || units > INT_MAX / 2)
         return 0;
-    int n = ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(src), static_cast<int>(units),
-                                  dst, static_cast<int>(2 * units), nullptr, nullptr);
+    int n = ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(src), static_cast<int>(units), dst,
+                                  static_cast<int>(2 * units), nullptr, nullptr);
     return n > 0 ? static_cast<size_t>(n) : 0;
 }
 
@@ -52,9 +52,7 @@ size_t Utf16ToMultiByte(unsigned codePage, const char16_t* src, size_t units, ch
     return n > 0 ? static_cast<size_t>(n) : 0;
 }
 
-bool IsLeadByte(unsigned char byte) {
-    return ::IsDBCSLeadByte(byte) != FALSE;
-}
+bool IsLeadByte(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
 
 bool CreateDirectory(const char* path) {
     if (path == nullptr)
@@ -70,21 +68,11 @@ int CompareLocale(const char* left, const char* right) {
 
 static_assert(sizeof(CRITICAL_SECTION) <= 64, "lock storage too small");
 
-Lock::Lock() {
-    ::InitializeCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(m_storage));
-}
-Lock::~Lock() {
-    ::DeleteCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(m_storage));
-}
-void Lock::Enter() {
-    ::EnterCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(m_storage));
-}
-void Lock::Leave() {
-    ::LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(m_storage));
-}
+Lock::Lock() { ::InitializeCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(m_storage)); }
+Lock::~Lock() { ::DeleteCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(m_storage)); }
+void Lock::Enter() { ::EnterCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(m_storage)); }
+void Lock::Leave() { ::LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(m_storage)); }
 
-uint32_t CurrentThreadId() {
-    return ::GetCurrentThreadId();
-}
+uint32_t CurrentThreadId() { return ::GetCurrentThreadId(); }
 
 } // namespace ksplat
