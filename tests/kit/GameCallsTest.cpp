@@ -153,15 +153,17 @@ TEST_F(KitCalls, BannerAndGameButtonPaths) {
     Queue(0x8005, 1, 1, path);
     EXPECT_STREQ(GetGameButtonFilePath("c.png", buffer), "C:\\P\\GameButton\\c.png");
 
-    // A double-byte character whose trail byte is "/" is not a separator.
+    // A double-byte character whose trail byte is "/" is not a separator
+    // (where the code page has double-byte characters).
     char lead = 0;
     for (unsigned b = 0x81; b <= 0xFE && lead == 0; ++b)
         if (ksplat::IsLeadByte(static_cast<unsigned char>(b)))
             lead = static_cast<char>(b);
-    ASSERT_NE(lead, 0);
-    const std::string tail = std::string("b") + lead + "/c";
-    Queue(0x8005, 1, 1, path);
-    EXPECT_EQ(std::string(GetBannerFilePath(("a/" + tail).c_str(), buffer)), "C:\\P\\Banner\\" + tail);
+    if (lead != 0) {
+        const std::string tail = std::string("b") + lead + "/c";
+        Queue(0x8005, 1, 1, path);
+        EXPECT_EQ(std::string(GetBannerFilePath(("a/" + tail).c_str(), buffer)), "C:\\P\\Banner\\" + tail);
+    }
 
     // A failed path request leaves the folder name alone; GetPath gives null.
     Queue(0x8005, 0, 1, path);
