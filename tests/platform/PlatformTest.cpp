@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -115,6 +116,23 @@ TEST(PlatformDoor, LocaleComparison) {
     EXPECT_LT(ksplat::CompareLocale("", "a"), 0);
     // Case counts.
     EXPECT_NE(ksplat::CompareLocale("_OPEN_", "_open_"), 0);
+}
+
+TEST(PlatformDoor, CreateDirectory) {
+    const std::string name = "ivdoor" + std::to_string(ksplat::CurrentThreadId());
+    const std::filesystem::path where = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(where);
+    // The door takes backslashes as separators in both builds.
+    std::string base = std::filesystem::temp_directory_path().string();
+    while (!base.empty() && (base.back() == '/' || base.back() == '\\'))
+        base.pop_back();
+    const std::string folder = base + "\\" + name;
+    EXPECT_TRUE(ksplat::CreateDirectory(folder.c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(where));
+    EXPECT_TRUE(ksplat::CreateDirectory(folder.c_str())); // exists already
+    EXPECT_FALSE(ksplat::CreateDirectory((folder + "\\missing\\child").c_str()));
+    EXPECT_FALSE(ksplat::CreateDirectory(nullptr));
+    std::filesystem::remove_all(where);
 }
 
 TEST(PlatformDoor, LockIsRecursive) {

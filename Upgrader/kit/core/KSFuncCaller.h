@@ -7,6 +7,7 @@
 #include "Upgrader/kit/platform/Platform.h"
 
 #include <atomic>
+#include <utility>
 
 constexpr uint32_t KS_REPLY_BUFFER_SIZE = 0x100000;
 

@@ -62,6 +62,11 @@ size_t BoundedCopy(char* dst, size_t dstSize, const char* src);
 // is the empty text; a comparison the system cannot make is not equal.
 int CompareLocale(const char* left, const char* right);
 
+// Creates the folder that `path` names (backslashes separate folders; the
+// native build takes them for slashes). True when the folder exists
+// afterwards, also when it existed already. A null path is false.
+bool CreateDirectory(const char* path);
+
 // A recursive lock (a critical section on Windows).
 class Lock {
 public:

@@ -8,7 +8,11 @@
 // '?'.
 #include "Upgrader/kit/platform/Platform.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -93,6 +97,16 @@ size_t Utf16ToMultiByte(unsigned codePage, const char16_t* src, size_t units, ch
     if (dst == nullptr)
         return needed;
     return dstBytes < needed ? 0 : Utf16ToAnsi(src, units, dst);
+}
+
+bool CreateDirectory(const char* path) {
+    if (path == nullptr)
+        return false;
+    std::string native(path);
+    for (char& c : native)
+        if (c == '\\')
+            c = '/';
+    return mkdir(native.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
 int CompareLocale(const char* left, const char* right) {

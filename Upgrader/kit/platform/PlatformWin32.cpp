@@ -2,6 +2,8 @@
 #include "Upgrader/kit/platform/Platform.h"
 
 #include <windows.h>
+// The door's own name, not the system's character-set macro.
+#undef CreateDirectory
 
 #include <climits>
 
@@ -51,6 +53,12 @@ size_t Utf16ToMultiByte(unsigned codePage, const char16_t* src, size_t units, ch
 }
 
 bool IsLeadByte(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
+
+bool CreateDirectory(const char* path) {
+    if (path == nullptr)
+        return false;
+    return CreateDirectoryA(path, nullptr) != FALSE || GetLastError() == ERROR_ALREADY_EXISTS;
+}
 
 int CompareLocale(const char* left, const char* right) {
     const int order = ::CompareStringA(LOCALE_USER_DEFAULT, 0, left != nullptr ? left : "", -1,
