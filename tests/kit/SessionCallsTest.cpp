@@ -10,6 +10,8 @@
 #include "Upgrader/kit/core/KSSessions.h"
 #include "Upgrader/kit/model/KSChatRoomFuncs.h"
 #include "Upgrader/kit/model/KSFileSessionFuncs.h"
+#include "Upgrader/kit/model/KSMyInfoFuncs.h"
+#include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSP2PFuncs.h"
 #include "Upgrader/kit/model/KSSessionFuncs.h"
 #include "Upgrader/kit/platform/Platform.h"
@@ -524,3 +526,66 @@ TEST_F(KitSessionCalls, P2PCallsGiveTheReplyValues) {
 }
 
 } // namespace
+
+namespace {
+
+CKSSessionMemberInfo Member(uint64_t key, const char* name) {
+    CKSSessionMemberInfo member;
+    member.m_nUserKey = key;
+    std::snprintf(member.m_szField6, sizeof member.m_szField6, "%s", name);
+    return member;
+}
+
+void QueueMembers(std::vector<CKSSessionMemberInfo> members) {
+    CKSGSGetMemberListFunc reply;
+    reply.m_members = std::move(members);
+    QueueReplyOf(reply, 1, 1);
+}
+
+void QueueShortName(const char* name, int returned) {
+    CKSGetGameShortNameFunc reply;
+    std::snprintf(reply.m_szName, sizeof reply.m_szName, "%s", name);
+    QueueReplyOf(reply, returned, 1);
+}
+
+} // namespace
+
+TEST_F(KitSessionCalls, DisplayNames) {
+    CKSClientState* state = CKSClientState::GetInstance();
+    ASSERT_NE(state, nullptr);
+    const CKSRealUserInfo saved = state->m_myInfo;
+    state->m_myInfo.m_nUserKey = 5;
+    std::snprintf(state->m_myInfo.m_szName, sizeof state->m_myInfo.m_szName, "Ana");
+
+    // Two members: the other one's name, then with the game's short name.
+    QueueMembers({Member(5, "Ana"), Member(6, "Bia")});
+    EXPECT_STREQ(m_chat.BuildMemberDisplayName(0), "Bia");
+    QueueMembers({Member(7, "Caio"), Member(5, "Ana")});
+    QueueShortName("IV", 1);
+    EXPECT_STREQ(m_chat.BuildMemberDisplayName(1), "Caio@IV");
+    // A refused short name keeps the previous display name.
+    QueueMembers({Member(5, "Ana"), Member(6, "Bia")});
+    QueueShortName("IV", 0);
+    EXPECT_STREQ(m_chat.BuildMemberDisplayName(1), "Caio@IV");
+    // Any other member count: "none", whatever the flag says.
+    QueueMembers({Member(5, "Ana"), Member(6, "Bia"), Member(7, "Caio")});
+    EXPECT_STREQ(m_chat.BuildMemberDisplayName(1), "\xBE\xF8\xC0\xBD");
+
+    // The own name; in a virtual user's session, the virtual user's name.
+    EXPECT_STREQ(m_upload.BuildMyDisplayName(0), "Ana");
+    EXPECT_EQ(m_upload.m_bMyNameResolved, 0u);
+    m_wb.m_sessionInfo.m_nField2 = 11;
+    m_wb.m_sessionInfo.m_nField3 = 12;
+    m_wb.m_sessionInfo.m_nField11 = 3;
+    CKSGetMyVirtualUserListFunc users;
+    users.m_users.resize(2);
+    users.m_users[0].m_id = {11, 99};
+    users.m_users[1].m_id = {11, 12};
+    std::snprintf(users.m_users[1].m_szName, sizeof users.m_users[1].m_szName, "Vera");
+    QueueReplyOf(users, 1, 1);
+    QueueShortName("IV", 1);
+    EXPECT_STREQ(m_wb.BuildMyDisplayName(1), "Vera@IV");
+    EXPECT_EQ(m_wb.m_bMyNameResolved, 1u);
+
+    state->m_myInfo = saved;
+}

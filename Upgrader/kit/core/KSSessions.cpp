@@ -1,8 +1,13 @@
 #include "Upgrader/kit/core/KSSessions.h"
 
+#include "Upgrader/kit/platform/Platform.h"
+
+#include <cstdio>
+
 #include "Upgrader/kit/core/KSClientCall.h"
 #include "Upgrader/kit/core/KSClientState.h"
 #include "Upgrader/kit/model/KSFileSessionFuncs.h"
+#include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSSessionFuncs.h"
 
 uint32_t CKSGSGeneralSession::RegisterCallback(uint32_t value1, uint32_t value2) {
@@ -72,6 +77,60 @@ CKSSessionMemberInfo& CKSGSGeneralSession::GetOtherMember(CKSSessionMemberInfo& 
         return out;
     out = members[0].m_nUserKey == state->GetMyUserKey() ? members[1] : members[0];
     return out;
+}
+
+// "None" in Korean, in code page 949.
+static const char kNoMember[] = "\xBE\xF8\xC0\xBD";
+
+void CKSGSGeneralSession::AppendGameName(const char* name) {
+    CKSGetGameShortNameFunc request(m_sessionInfo.m_nField2);
+    if (KSCallRequest(request) != 0)
+        std::snprintf(m_szDisplayName, sizeof m_szDisplayName, "%s@%s", name, request.m_szName);
+}
+
+const char* CKSGSGeneralSession::BuildMyDisplayName(uint32_t withGame) {
+    if (!m_bMyNameResolved) {
+        CKSClientState* state = CKSClientState::GetInstance();
+        if (state != nullptr) {
+            ksplat::BoundedCopy(m_szMyName, sizeof m_szMyName, state->GetMyInfoText());
+            if (m_sessionInfo.m_nField11 == 3) {
+                std::vector<CKSVirtualUserInfo> users;
+                state->GetMyVirtualUserList(users, m_sessionInfo.m_nField2);
+                const KSIdPair wanted{m_sessionInfo.m_nField2, m_sessionInfo.m_nField3};
+                for (const CKSVirtualUserInfo& user : users) {
+                    if (user.m_id == wanted) {
+                        ksplat::BoundedCopy(m_szMyName, sizeof m_szMyName, user.m_szName);
+                        m_bMyNameResolved = 1;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    if (withGame == 0)
+        ksplat::BoundedCopy(m_szDisplayName, sizeof m_szDisplayName, m_szMyName);
+    else
+        AppendGameName(m_szMyName);
+    return m_szDisplayName;
+}
+
+const char* CKSGSGeneralSession::BuildMemberDisplayName(uint32_t withGame) {
+    std::vector<CKSSessionMemberInfo> members;
+    GetMemberList(members);
+    const CKSClientState* state = CKSClientState::GetInstance();
+    if (members.size() != 2 || state == nullptr) {
+        ksplat::BoundedCopy(m_szOtherName, sizeof m_szOtherName, kNoMember);
+        ksplat::BoundedCopy(m_szDisplayName, sizeof m_szDisplayName, m_szOtherName);
+        return m_szDisplayName;
+    }
+    const CKSSessionMemberInfo& other =
+        members[0].m_nUserKey == state->GetMyUserKey() ? members[1] : members[0];
+    ksplat::BoundedCopy(m_szOtherName, sizeof m_szOtherName, other.m_szField6);
+    if (withGame == 0)
+        ksplat::BoundedCopy(m_szDisplayName, sizeof m_szDisplayName, m_szOtherName);
+    else
+        AppendGameName(m_szOtherName);
+    return m_szDisplayName;
 }
 
 uint32_t CKSCSChatSession::SendChatMessage(const CKSChatMessage& message) {

@@ -56,6 +56,14 @@ public:
     // failed call or no client state leave `out` default.
     CKSSessionMemberInfo& GetOtherMember(CKSSessionMemberInfo& out);
 
+    // The session's display name, kept in m_szDisplayName and returned: the
+    // own name (from the virtual-user list for a virtual user's session), or
+    // the other party's name in a two-member session (the Korean word for
+    // "none" for any other member count); with the flag, "name@game" when the
+    // game's short name can be had, else the previous display name.
+    const char* BuildMyDisplayName(uint32_t withGame);
+    const char* BuildMemberDisplayName(uint32_t withGame);
+
     uint32_t m_nReserved = 0;
     // Used by the display-name builders.
     uint32_t m_bMyNameResolved = 0;
@@ -67,6 +75,7 @@ public:
 
 private:
     uint32_t RefreshSessionInfo();
+    void AppendGameName(const char* name);
 };
 
 class CKSCSChatSession : public CKSGSGeneralSession {
