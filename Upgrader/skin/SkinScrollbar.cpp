@@ -55,6 +55,39 @@ int RowPixels(CListCtrl* list) {
 
 } // namespace
 
+// Both bars.
+
+LRESULT CSkinScrollbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        CPaintDC validate(this);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(PointOf(lParam));
+        break;
+    case WM_LBUTTONUP:
+        OnLButtonUp(PointOf(lParam));
+        break;
+    case WM_MOUSEMOVE:
+        OnMouseMove(PointOf(lParam));
+        break;
+    case WM_TIMER:
+        OnTimer(wParam);
+        break;
+    default:
+        break;
+    }
+    return CStatic::WindowProc(message, wParam, lParam);
+}
+
+void CSkinScrollbar::Scroll(int code) {
+    if (m_pListCtrl == nullptr)
+        return;
+    m_pListCtrl->SendMessage(m_scrollMessage, static_cast<WPARAM>(code), 0);
+    UpdateThumbFromList();
+}
+
 // Horizontal bar.
 
 void CSkinHorizontalScrollbar::UpdateThumbFromList() {
@@ -76,13 +109,6 @@ void CSkinHorizontalScrollbar::ClampThumb() {
         m_nThumbPos = w - 51;
     if (m_nThumbPos < kLeftFirst)
         m_nThumbPos = kLeftFirst;
-}
-
-void CSkinHorizontalScrollbar::Scroll(int code) {
-    if (m_pListCtrl == nullptr)
-        return;
-    m_pListCtrl->SendMessage(WM_HSCROLL, static_cast<WPARAM>(code), 0);
-    UpdateThumbFromList();
 }
 
 void CSkinHorizontalScrollbar::ScrollLineLeft() {
@@ -171,30 +197,6 @@ void CSkinHorizontalScrollbar::OnLButtonUp(POINT point) {
     m_bRightArrowHeld = m_bLeftArrowHeld = m_bDragging = m_bThumbHeld = 0;
 }
 
-LRESULT CSkinHorizontalScrollbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        CPaintDC validate(this);
-        return 0;
-    }
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(PointOf(lParam));
-        break;
-    case WM_LBUTTONUP:
-        OnLButtonUp(PointOf(lParam));
-        break;
-    case WM_MOUSEMOVE:
-        OnMouseMove(PointOf(lParam));
-        break;
-    case WM_TIMER:
-        OnTimer(wParam);
-        break;
-    default:
-        break;
-    }
-    return CStatic::WindowProc(message, wParam, lParam);
-}
-
 // Vertical bar.
 
 void CSkinVerticleScrollbar::UpdateThumbFromList() {
@@ -213,13 +215,6 @@ void CSkinVerticleScrollbar::ClampThumb() {
         m_nThumbPos = h - 62;
     if (m_nThumbPos < kTopFirst)
         m_nThumbPos = kTopFirst;
-}
-
-void CSkinVerticleScrollbar::Scroll(int code) {
-    if (m_pListCtrl == nullptr)
-        return;
-    m_pListCtrl->SendMessage(WM_VSCROLL, static_cast<WPARAM>(code), 0);
-    UpdateThumbFromList();
 }
 
 void CSkinVerticleScrollbar::ScrollLineUp() {
@@ -305,28 +300,4 @@ void CSkinVerticleScrollbar::OnLButtonUp(POINT point) {
             ScrollPageUp();
     }
     m_bUpArrowHeld = m_bDownArrowHeld = m_bThumbHeld = 0;
-}
-
-LRESULT CSkinVerticleScrollbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        CPaintDC validate(this);
-        return 0;
-    }
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(PointOf(lParam));
-        break;
-    case WM_LBUTTONUP:
-        OnLButtonUp(PointOf(lParam));
-        break;
-    case WM_MOUSEMOVE:
-        OnMouseMove(PointOf(lParam));
-        break;
-    case WM_TIMER:
-        OnTimer(wParam);
-        break;
-    default:
-        break;
-    }
-    return CStatic::WindowProc(message, wParam, lParam);
 }

@@ -6,10 +6,33 @@
 
 #include "framework/Framework.h"
 
-class CSkinHorizontalScrollbar : public CStatic {
+// What the two bars share: the list they scroll and the routing of the
+// pointer and timer messages to the bar's own handlers.
+class CSkinScrollbar : public CStatic {
 public:
+    CListCtrl* m_pListCtrl = nullptr;
+
+protected:
+    explicit CSkinScrollbar(UINT scrollMessage) : m_scrollMessage(scrollMessage) {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Sends the list one scroll code, then follows its new position.
+    void Scroll(int code);
+
+    virtual void UpdateThumbFromList() = 0;
+    virtual void OnLButtonDown(POINT point) = 0;
+    virtual void OnLButtonUp(POINT point) = 0;
+    virtual void OnMouseMove(POINT point) = 0;
+    virtual void OnTimer(UINT_PTR id) = 0;
+
+private:
+    UINT m_scrollMessage;
+};
+
+class CSkinHorizontalScrollbar : public CSkinScrollbar {
+public:
+    CSkinHorizontalScrollbar() : CSkinScrollbar(WM_HSCROLL) {}
     // The thumb's leading edge from the list's horizontal scroll position.
-    void UpdateThumbFromList();
+    void UpdateThumbFromList() override;
     // Keeps the thumb between the two arrows: 25 to w - 51.
     void ClampThumb();
     void ScrollLineLeft();
@@ -24,23 +47,19 @@ public:
     int m_nThumbPos = 25;
     double m_dThumbRemainder = 0;
     double m_dPixelsPerStep = 0;
-    CListCtrl* m_pListCtrl = nullptr;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void Scroll(int code);
-    void OnLButtonDown(POINT point);
-    void OnLButtonUp(POINT point);
-    void OnMouseMove(POINT point);
-    void OnTimer(UINT_PTR id);
+    void OnLButtonDown(POINT point) override;
+    void OnLButtonUp(POINT point) override;
+    void OnMouseMove(POINT point) override;
+    void OnTimer(UINT_PTR id) override;
 };
 
-class CSkinVerticleScrollbar : public CStatic {
+class CSkinVerticleScrollbar : public CSkinScrollbar {
 public:
+    CSkinVerticleScrollbar() : CSkinScrollbar(WM_VSCROLL) {}
     // The thumb's leading edge from the list's vertical scroll position.
-    void UpdateThumbFromList();
+    void UpdateThumbFromList() override;
     // Keeps the thumb between the two arrows: 36 to h - 62.
     void ClampThumb();
     void ScrollLineUp();
@@ -48,20 +67,15 @@ public:
     void ScrollPageUp();
     void ScrollPageDown();
 
-    CListCtrl* m_pListCtrl = nullptr;
     BYTE m_bUpArrowHeld = 0;
     BYTE m_bDownArrowHeld = 0;
     BYTE m_bThumbHeld = 0;
     int m_nThumbPos = 36;
     double m_dPixelsPerStep = 0;
 
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
 private:
-    void Scroll(int code);
-    void OnLButtonDown(POINT point);
-    void OnLButtonUp(POINT point);
-    void OnMouseMove(POINT point);
-    void OnTimer(UINT_PTR id);
+    void OnLButtonDown(POINT point) override;
+    void OnLButtonUp(POINT point) override;
+    void OnMouseMove(POINT point) override;
+    void OnTimer(UINT_PTR id) override;
 };
