@@ -66,6 +66,9 @@ bool ReadConnectionSettings(char (&ip)[kSettingSize], int* port, char (&version)
     return true;
 }
 
+const CRuntimeClass CDlgSplash::classCDlgSplash = {"CDlgSplash", sizeof(CDlgSplash), nullptr,
+                                                   &CWnd::classCWnd};
+
 CDlgSplash::CDlgSplash(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 CDlgSplash::~CDlgSplash() = default;

@@ -29,6 +29,9 @@ public:
     explicit CDlgSplash(CWnd* pParent = nullptr);
     ~CDlgSplash() override;
 
+    static const CRuntimeClass classCDlgSplash;
+    const CRuntimeClass* GetRuntimeClass() const override { return &classCDlgSplash; }
+
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

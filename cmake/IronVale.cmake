@@ -4,6 +4,9 @@
 add_library(iv_options INTERFACE)
 target_compile_options(iv_options INTERFACE -Wall -Wextra -Wpedantic -Werror -Wshadow -Wno-missing-field-initializers)
 target_include_directories(iv_options INTERFACE ${PROJECT_SOURCE_DIR})
+# A member that hides a base's member (clang only): a kit class must not hide
+# its base's request code or tag.
+target_compile_options(iv_options INTERFACE $<$<CXX_COMPILER_ID:Clang>:-Wshadow-field>)
 if(IV_WIN32)
     target_compile_definitions(iv_options INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 endif()

@@ -388,7 +388,7 @@ TEST_F(KitClientCalls, RepliesHandedBack) {
              Fresh();
              return Text(GetKtHWID(buffer) == buffer);
          },
-         "ok:hw-id", "fail:", "fail:"},
+         "ok:hw-id", "ok:", "ok:"},
         // These leave the buffer untouched on failure.
         {"GetLocalConfig", CKSGetLocalConfigFunc::kCode, ReplyBlock(local),
          [&] {

@@ -1,10 +1,12 @@
 // The factories: every listed code makes its class, the gaps and unknown
-// codes make nothing, and each table line agrees with its class's code.
+// codes make nothing, and each table line is a listed code and its class.
 #include "Upgrader/kit/core/KSFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace {
@@ -282,15 +284,24 @@ TEST(KitFactory, EveryRequestCodeMakesItsClass) {
     EXPECT_EQ(kit::FuncFactoryTable().size(), std::size(kFuncCases));
 }
 
-TEST(KitFactory, TableLinesAgreeWithTheirClasses) {
-    for (const auto& line : kit::EventFactoryTable()) {
-        std::unique_ptr<CKSEvent> e{line.make()};
-        EXPECT_EQ(e->m_nCode, line.code);
+// Each table line, walked as the table stands, is a listed code and makes
+// the class listed under it.
+template <class Base>
+void ExpectLinesListed(std::span<const kit::FactoryEntry<Base>> table, std::span<const Named> listed) {
+    for (const auto& line : table) {
+        const auto it =
+            std::find_if(listed.begin(), listed.end(), [&](const Named& n) { return n.code == line.code; });
+        ASSERT_NE(it, listed.end()) << "unlisted code " << std::hex << line.code;
+        std::unique_ptr<Base> object{line.make()};
+        ASSERT_NE(object, nullptr) << std::hex << line.code;
+        EXPECT_STREQ(object->GetClassName(), it->name) << std::hex << line.code;
+        EXPECT_EQ(object->m_nCode, it->code);
     }
-    for (const auto& line : kit::FuncFactoryTable()) {
-        std::unique_ptr<CKSFunc> f{line.make()};
-        EXPECT_EQ(f->m_nCode, line.code);
-    }
+}
+
+TEST(KitFactory, TableLinesAreTheListedClasses) {
+    ExpectLinesListed<CKSEvent>(kit::EventFactoryTable(), kEventCases);
+    ExpectLinesListed<CKSFunc>(kit::FuncFactoryTable(), kFuncCases);
 }
 
 TEST(KitFactory, GapsAndUnknownCodesMakeNothing) {

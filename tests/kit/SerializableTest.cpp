@@ -101,11 +101,22 @@ TEST(KitBases, CopyThroughTheWireForm) {
     EXPECT_EQ(target.m_nResult, 9u);
     EXPECT_EQ(target.m_nCode, 0x20u); // not on the wire
 
-    // An event's record is not a request's: nothing is copied.
-    CKSEvent e(0x10, 1, 0, 0);
-    CKSSerializable& r = e;
+    // Events copy their fields the same way.
+    KeyedEvent event;
+    event.m_nKey = 5;
+    event.m_nParam = 6;
+    KeyedEvent copy;
+    CKSSerializable& c = copy;
+    c = event;
+    EXPECT_EQ(copy.m_nKey, 5u);
+    EXPECT_EQ(copy.m_nParam, 6u);
+
+    // An event's record is not a request's: nothing is copied, although the
+    // request's body would fill the event's first field.
+    CKSSerializable& r = copy;
     r = source;
-    EXPECT_EQ(e.m_wTag, KS_TAG_EVENT);
+    EXPECT_EQ(copy.m_nKey, 5u);
+    EXPECT_EQ(copy.m_nParam, 6u);
 }
 
 } // namespace

@@ -164,8 +164,13 @@ char* GetMatrixInfo(char* buffer) {
     return FixedInto<CKSGetMatrixInfoFunc>(buffer, kKSMatrixBufferSize);
 }
 
+// Unlike the passport and matrix calls, the identifier call hands the buffer
+// back whatever the outcome: emptied when there is no identifier.
 char* GetKtHWID(char* buffer) {
-    return FixedInto<CKSGetKtHWIDFunc>(buffer, kKSHWIDBufferSize);
+    if (buffer == nullptr)
+        return nullptr;
+    FixedInto<CKSGetKtHWIDFunc>(buffer, kKSHWIDBufferSize);
+    return buffer;
 }
 
 uint32_t ChangeConfigBit01(uint32_t value) {

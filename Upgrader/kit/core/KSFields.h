@@ -609,7 +609,13 @@ public:
     explicit Func(uint32_t param = 0, uint32_t option = 0)
         : detail::Operations<D, CKSFunc>(Code, KS_FORMAT_INLINE, param, option) {}
 
-    const char* GetClassName() const override { return D::kClassName; }
+    const char* GetClassName() const override {
+        // The compiler's shadowing warning cannot see through a class template's
+        // dependent base, so a request class that hides the code is caught here.
+        static_assert(std::is_same_v<decltype(&D::m_nCode), uint32_t CKSFunc::*>,
+                      "a request class must not hide the request code");
+        return D::kClassName;
+    }
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         this->CKSFunc::SerializeAsBase(e, s);
         if (this->m_bRequest)
@@ -635,7 +641,11 @@ public:
     static constexpr uint32_t kCode = Code;
     explicit Event(uint32_t a = 0) : detail::Operations<D, CKSEvent>(Code, KS_FORMAT_INLINE, a, 0) {}
 
-    const char* GetClassName() const override { return D::kClassName; }
+    const char* GetClassName() const override {
+        static_assert(std::is_same_v<decltype(&D::m_nCode), uint32_t CKSEvent::*>,
+                      "an event class must not hide the event code");
+        return D::kClassName;
+    }
     uint32_t GetSessionKey() const override {
         if constexpr (requires { D::kSessionKey; })
             return this->Self().*D::kSessionKey;

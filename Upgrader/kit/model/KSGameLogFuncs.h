@@ -35,14 +35,14 @@ public:
 // A code and a line: the stage and error logs.
 template <class D, uint32_t Code> class KSGameLogLine : public kit::Func<D, Code> {
 public:
-    uint32_t m_nCode = 0;
+    uint32_t m_nLogCode = 0;
     char m_szText[256] = {};
 
     KSGameLogLine() = default;
-    KSGameLogLine(uint32_t code, const char* text) : m_nCode(code) { kit::CopyText(m_szText, text); }
+    KSGameLogLine(uint32_t code, const char* text) : m_nLogCode(code) { kit::CopyText(m_szText, text); }
 
     static auto RequestFields() {
-        return kit::fields(kit::u32(&KSGameLogLine::m_nCode), kit::str(&KSGameLogLine::m_szText));
+        return kit::fields(kit::u32(&KSGameLogLine::m_nLogCode), kit::str(&KSGameLogLine::m_szText));
     }
     static auto ReplyFields() { return kit::fields(); }
 };
