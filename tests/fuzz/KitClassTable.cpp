@@ -37,6 +37,8 @@
 #include "Upgrader/kit/model/KSUserInfo.h"
 
 #include <cstring>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace kitfuzz {
