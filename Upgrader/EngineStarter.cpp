@@ -7,15 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
 namespace {
 
 constexpr char kCommandHead[] = "-windowtitle \"Ironvale\" -rez Engine.REZ -rez Game";
 constexpr size_t kArgumentsSize = 1024;
 constexpr size_t kCommandSize = 4096;
-constexpr std::string_view kPassportSwitch = "/KestrelPP:";
-constexpr std::string_view kServerSwitch = "/Server:";
 
 // The player's user id as the kit knows it: empty until the kit has fetched
 // the player's own information, which the launcher's road never does.
@@ -53,31 +50,6 @@ bool IsValidEngineEndpoint(const char* ip, int port) {
         if (*at != '.' || groups == 4)
             return false;
     }
-}
-
-std::string TranslateSwitches(const char* commandLine) {
-    std::string result;
-    std::string_view rest = commandLine ? commandLine : "";
-    while (!rest.empty()) {
-        size_t start = rest.find_first_not_of(' ');
-        if (start == std::string_view::npos)
-            break;
-        rest.remove_prefix(start);
-        size_t end = rest.find(' ');
-        std::string_view token = rest.substr(0, end);
-        rest.remove_prefix(token.size());
-        if (token.starts_with(kPassportSwitch)) {
-            token.remove_prefix(kPassportSwitch.size());
-            result = " -Passport ";
-            result += token;
-        }
-        if (token.starts_with(kServerSwitch)) {
-            token.remove_prefix(kServerSwitch.size());
-            result += " -ServerCode ";
-            result += token;
-        }
-    }
-    return result;
 }
 
 CEngineStarter::CEngineStarter(HandOver handOver) : m_pfnHandOver(handOver) {}

@@ -3,6 +3,8 @@
 // be created, the hand-over to the anti-cheat launcher.
 #pragma once
 
+#include "Upgrader/LauncherSwitches.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -15,12 +17,6 @@ inline constexpr char kEngineExecutable[] = "Engine.exe";
 // text of at most 15 characters and a port from 0 to 65535. The text comes
 // from the server's reply and goes into a command line.
 bool IsValidEngineEndpoint(const char* ip, int port);
-
-// The engine switches for the launcher switches of `commandLine`, split at
-// blanks: "/KestrelPP:P" becomes " -Passport P" and replaces everything
-// gathered before it; "/Server:S" (also what follows a passport switch in
-// the same token) adds " -ServerCode S".
-std::string TranslateSwitches(const char* commandLine);
 
 // The block handed to the game through shared memory. Its content is the
 // caller's; the hand-off copies it as it stands.

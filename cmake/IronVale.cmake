@@ -20,6 +20,14 @@ if(IV_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build: every piece of our own code carries the coverage
+# instrumentation that guides libFuzzer, so a harness sees the libraries it
+# drives and not only itself. The harness alone links the fuzzer's runtime
+# (iv_fuzzer below); the sanitizers' runtime serves the rest.
+if(IV_FUZZ AND NOT IV_WIN32)
+    target_compile_options(iv_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # iv_library(name SOURCES ... [DEPS ...]): a static library of our own code.
 function(iv_library name)
     cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})

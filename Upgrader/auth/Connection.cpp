@@ -1,5 +1,7 @@
 #include "Upgrader/auth/Connection.h"
 
+#include "Upgrader/auth/BlockingReceive.h"
+
 #include <process.h>
 
 #include <algorithm>
@@ -23,7 +25,6 @@ const char kThreadFailed[] = "\xBA\xF1\xB5\xBF\xB1\xE2 \xBE\xB2\xB7\xB9\xB5\xE5\
                              "\xBB\xFD\xBC\xBA\xC7\xD2 \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";
 
 constexpr size_t kTextBuffer = 4096;
-constexpr int kReceiveBlock = 4096;
 
 // The events of a pass, in the order they are handled, with their error slots.
 struct EventBit {
@@ -269,14 +270,10 @@ void CAsyncConnection::ReportException(const CMsgException& error) {
 
 int CAsyncConnection::ReceiveFrameBlocking(CMsge& msg) {
     try {
-        msg.Clear();
-        uint8_t buffer[kReceiveBlock] = {};
-        const int received = Receive(buffer, sizeof buffer);
-        if (received == 0 || received == SOCKET_ERROR) {
+        const int received =
+            ReceiveFrameOnce(msg, [this](uint8_t* into, int size) { return Receive(into, size); });
+        if (received == 0 || received == SOCKET_ERROR)
             PostTextMessage(WM_AUTH_DISCONNECTED, kDisconnected);
-            return received;
-        }
-        msg.ReadFrame(buffer, static_cast<size_t>(received));
         return received;
     } catch (const CMsgException& error) {
         ReportException(error);
@@ -286,20 +283,11 @@ int CAsyncConnection::ReceiveFrameBlocking(CMsge& msg) {
 
 int CAsyncConnection::ReceiveBlocking(uint8_t* buffer) {
     try {
-        CMsge msg;
-        int total = 0;
-        int32_t missing = kReceiveBlock;
-        // Receives until the frame's text is whole, never past the buffer.
-        while (missing > 0 && total < kReceiveBlock) {
-            const int received = Receive(buffer + total, std::min(missing, kReceiveBlock - total));
-            if (received == 0 || received == SOCKET_ERROR) {
-                PostTextMessage(WM_AUTH_DISCONNECTED, kDisconnected);
-                return received;
-            }
-            total += received;
-            msg.ReadNamedFrame(buffer, static_cast<size_t>(total), &missing);
-        }
-        return total;
+        const int received =
+            ReceiveNamedFrame(buffer, [this](uint8_t* into, int size) { return Receive(into, size); });
+        if (received == 0 || received == SOCKET_ERROR)
+            PostTextMessage(WM_AUTH_DISCONNECTED, kDisconnected);
+        return received;
     } catch (const CMsgException& error) {
         ReportException(error);
         return SOCKET_ERROR;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -300,6 +301,157 @@ TEST_F(AuthConnection, NamedRequestsReachTheServer) {
         return Find(WM_AUTH_DISCONNECTED, kDisconnected) != nullptr &&
                Find(WM_AUTH_SEND_ERROR, kSendFailed) != nullptr;
     }));
+}
+
+// The connection's blocking receives against a socket of the test's own: a
+// listener on 127.0.0.1 that the connection connects to, and the end it
+// accepts.
+class BlockingPeer {
+public:
+    BlockingPeer() {
+        WSADATA data;
+        ::WSAStartup(MAKEWORD(2, 2), &data);
+        m_listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = ::inet_addr("127.0.0.1");
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 1);
+        int length = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ::ntohs(address.sin_port);
+    }
+    ~BlockingPeer() {
+        Close();
+        ::closesocket(m_listener);
+        ::WSACleanup();
+    }
+
+    // Connects `connection` and takes the accepted end.
+    bool Open(CAsyncConnection& connection, HWND window) {
+        connection.Initialize(window);
+        if (connection.ConnectTo("127.0.0.1", m_port) != 0)
+            return false;
+        m_peer = ::accept(m_listener, nullptr, nullptr);
+        m_connection = &connection;
+        return m_peer != INVALID_SOCKET;
+    }
+
+    bool Send(const std::string& bytes) {
+        return ::send(m_peer, bytes.data(), static_cast<int>(bytes.size()), 0) ==
+               static_cast<int>(bytes.size());
+    }
+
+    // Sends `bytes` and waits until they are all waiting at the connection.
+    bool SendAndWait(const std::string& bytes) {
+        return Send(bytes) && Peer::WaitFor([&] { return Waiting() >= bytes.size(); });
+    }
+
+    // Bytes received at the connection and not yet taken.
+    size_t Waiting() const {
+        u_long count = 0;
+        ::ioctlsocket(m_connection->m_socket, FIONREAD, &count);
+        return count;
+    }
+
+    void Close() {
+        if (m_peer != INVALID_SOCKET)
+            ::closesocket(m_peer);
+        m_peer = INVALID_SOCKET;
+    }
+
+private:
+    SOCKET m_listener = INVALID_SOCKET;
+    SOCKET m_peer = INVALID_SOCKET;
+    CAsyncConnection* m_connection = nullptr;
+    int m_port = 0;
+};
+
+std::string LoginFrame() {
+    CMsge msg;
+    MakeLoginMessage(msg, u"player", u"secret");
+    return std::string(reinterpret_cast<const char*>(msg.GetFrame()), static_cast<size_t>(msg.GetSize()));
+}
+
+// The named frame whole, split (the second part sent only once the first
+// receive has taken the first), and a peer that closes after a part or
+// before anything.
+TEST_F(AuthConnection, ReceiveBlockingTakesTheWholeNamedFrame) {
+    const std::string frame = LoginFrame();
+    struct Case {
+        const char* what;
+        size_t first; // bytes sent at once
+        bool rest;    // the rest follows once they are taken; else the peer closes
+        int result;
+    } cases[] = {
+        {"whole", frame.size(), false, static_cast<int>(frame.size())},
+        {"split inside a unit", 11, true, static_cast<int>(frame.size())},
+        {"split inside the header", 5, true, static_cast<int>(frame.size())},
+        {"closed after a part", 40, false, 0},
+        {"closed first", 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_posts.clear();
+        BlockingPeer peer;
+        CAsyncConnection connection;
+        ASSERT_TRUE(peer.Open(connection, m_window));
+        if (c.first > 0) {
+            ASSERT_TRUE(peer.SendAndWait(frame.substr(0, c.first)));
+        }
+        if (!c.rest && c.first < frame.size())
+            peer.Close();
+        uint8_t buffer[4096] = {};
+        int result = -2;
+        std::thread receiver([&] { result = connection.ReceiveBlocking(buffer); });
+        if (c.rest) {
+            EXPECT_TRUE(Peer::WaitFor([&] { return peer.Waiting() == 0; }))
+                << "the first receive took the first part";
+            EXPECT_TRUE(peer.Send(frame.substr(c.first)));
+        }
+        receiver.join();
+        EXPECT_EQ(result, c.result);
+        const size_t held = c.result > 0 ? frame.size() : c.first;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), held), frame.substr(0, held));
+        Peer::WaitFor([] { return true; });
+        EXPECT_EQ(Find(WM_AUTH_DISCONNECTED, kDisconnected) != nullptr, c.result == 0);
+    }
+}
+
+// One receive: what it brings is read as a frame, a part as a part.
+TEST_F(AuthConnection, ReceiveFrameBlockingReadsOneReceive) {
+    const std::string frame = LoginFrame();
+    struct Case {
+        const char* what;
+        size_t sent; // none: the peer closes
+        int result;
+    } cases[] = {
+        {"whole", frame.size(), static_cast<int>(frame.size())},
+        {"a part", 20, 20},
+        {"closed first", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_posts.clear();
+        BlockingPeer peer;
+        CAsyncConnection connection;
+        ASSERT_TRUE(peer.Open(connection, m_window));
+        if (c.sent > 0) {
+            ASSERT_TRUE(peer.SendAndWait(frame.substr(0, c.sent)));
+        } else {
+            peer.Close();
+        }
+        CMsge msg;
+        msg.SetCode(99);
+        EXPECT_EQ(connection.ReceiveFrameBlocking(msg), c.result);
+        const int32_t payload = c.result > 8 ? c.result - 8 : 0;
+        EXPECT_EQ(msg.GetCode(), c.result > 0 ? AUTH_LOGIN : 0);
+        EXPECT_EQ(msg.GetLength(), payload);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(msg.GetBuffer()), payload),
+                  frame.substr(8, payload));
+        Peer::WaitFor([] { return true; });
+        EXPECT_EQ(Find(WM_AUTH_DISCONNECTED, kDisconnected) != nullptr, c.result == 0);
+    }
 }
 
 } // namespace

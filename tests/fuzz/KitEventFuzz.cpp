@@ -1,15 +1,64 @@
-// Arbitrary event codes and frames through the event handler. The frame is
-// one of the library's own from the stand-in: either a well-formed frame
+// Arbitrary event codes and frames through the event handler, each input
+// from a clean state (the stand-in and the client state reset). The frame
+// is one of the library's own from the stand-in: either a well-formed frame
 // around arbitrary record bytes, or arbitrary bytes as they stand when they
 // hold a frame head whose length fits them (the library never hands less).
-// Bit 1 of byte 4 picks the code among those the event factory makes; bit 0
-// asks for raw bytes. Every frame must go back to the library exactly once.
+//
+//   bytes 0-3   the event code, low byte first
+//   byte 4      bit 0: the raw bytes (else a frame around them)
+//               bit 1: the code is an index into the event factory's table
+//   the rest    the record bytes, or the raw bytes
+//
+// Checked: every frame goes back to the library exactly once; the event the
+// handler dispatches is the one a reader of the same frame (bounded by its
+// length field) makes; writing it, reading that back and writing again
+// gives the same bytes; the guild presence an event books is what the
+// client state then holds, and no other event books any.
+#include "tests/fuzz/KitClassTable.h"
+
+#include "Upgrader/kit/core/KSClientState.h"
 #include "Upgrader/kit/core/KSEventHandler.h"
 #include "Upgrader/kit/core/KSFactory.h"
+#include "Upgrader/kit/model/KSMessageEvents.h"
 #include "standins/kscogame/StandinControl.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <memory>
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition)
+        __builtin_trap();
+}
+
+// Keeps what the handler dispatches, as written.
+class Recorder final : public CKSEventHandler {
+public:
+    int DispatchEvent(CKSEvent* event) override {
+        ++m_nDispatched;
+        m_written = kitfuzz::WrittenRecord(*event);
+        return CKSEventHandler::DispatchEvent(event);
+    }
+
+    int m_nDispatched = 0;
+    kitfuzz::Bytes m_written;
+};
+
+// The frame read as the handler promises to: its head taken as there, its
+// length field bounding the rest.
+void ReadFrame(CKSEvent& event, const kitfuzz::Bytes& frame) {
+    uint32_t magic = 0, length = 0;
+    std::memcpy(&magic, frame.data(), 4);
+    std::memcpy(&length, frame.data() + 4, 4);
+    if (magic != KS_FRAME_MAGIC || length > KS_EVENT_FRAME_MAX - KS_FRAME_OVERHEAD)
+        return;
+    CKSSimpleStream stream;
+    if (stream.Attach(frame.data(), length + KS_FRAME_OVERHEAD, 1))
+        event.Deserialize(stream);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5)
@@ -38,12 +87,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     KSStandin_Reset();
+    CKSClientState* state = CKSClientState::GetInstance();
+    Require(state != nullptr);
+    state->ResetMyInfo();
+
     uint8_t* frame = rawFits ? KSStandin_AllocateBytes(rest, length) : KSStandin_AllocateFrame(rest, length);
     if (frame == nullptr)
         return 0;
-    CKSEventHandler handler;
+    const kitfuzz::Bytes handed(frame, frame + (rawFits ? length : length + KS_FRAME_OVERHEAD));
+    Recorder handler;
     handler.OnEventReceived(code, frame);
-    if (KSStandin_LiveBuffers() != 0 || KSStandin_BadFrees() != 0)
-        std::abort();
+    Require(KSStandin_LiveBuffers() == 0 && KSStandin_BadFrees() == 0);
+
+    std::unique_ptr<CKSEvent> event{CreateEventByCode(code)};
+    Require(handler.m_nDispatched == (event != nullptr ? 1 : 0));
+    if (event == nullptr) {
+        Require(state->m_guildOnlineList.empty());
+        return 0;
+    }
+    ReadFrame(*event, handed);
+    const kitfuzz::Bytes once = kitfuzz::WrittenRecord(*event);
+    Require(!once.empty() && handler.m_written == once);
+    std::unique_ptr<CKSEvent> again{CreateEventByCode(code)};
+    Require(kitfuzz::ReadRecord(*again, once) && kitfuzz::WrittenRecord(*again) == once);
+
+    if (code == CKSGuildOnlineInfoExEvent::kCode) {
+        Require(state->m_guildOnlineList.size() == 1);
+        Require(kitfuzz::WrittenRecord(state->m_guildOnlineList[0]) ==
+                kitfuzz::WrittenRecord(static_cast<CKSGuildOnlineInfoExEvent&>(*event).m_info));
+    } else {
+        Require(state->m_guildOnlineList.empty());
+    }
+    KSStandin_Reset();
     return 0;
 }

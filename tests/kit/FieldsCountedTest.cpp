@@ -107,7 +107,8 @@ TEST(KitFieldsCounted, ReaderKeepsWithinLimitsAndBytes) {
          "00 00 00 00"},
         {"length over the array", "00 00 00 00 00 00 00 00 09 00 00 00 14 a1 a2 a3 a4 a5 07 00 00 00", 0, 0,
          4, 7, "a1 a2 a3 a4"},
-        {"longer length", "00 00 00 00 00 00 00 00 04 00 00 00 04 a1 07 00 00 00", 0, 0, 4, 7, "a1 00 00 00"},
+        // A shorter block: the length says what was copied.
+        {"longer length", "00 00 00 00 00 00 00 00 04 00 00 00 04 a1 07 00 00 00", 0, 0, 1, 7, "a1 00 00 00"},
     };
     for (const Case& c : cases) {
         const CountedRuns r = Read(c.body);
@@ -116,6 +117,35 @@ TEST(KitFieldsCounted, ReaderKeepsWithinLimitsAndBytes) {
         EXPECT_EQ(r.m_nLength, c.length) << c.name;
         EXPECT_EQ(r.m_nAfter, c.after) << c.name;
         EXPECT_EQ(Hex(r.m_abData, 4), c.data) << c.name;
+    }
+}
+
+// The block cannot be read: its count claims more than the record holds, or
+// it is 0 while the length before it says 4. The object held other bytes
+// before the read; none of them is claimed afterwards, nor passed on by a
+// copy.
+TEST(KitFieldsCounted, UnreadBlockClaimsNothingOfWhatWasThere) {
+    const struct Case {
+        const char* name;
+        const char* body;
+        const char* copied; // the copy's body
+    } cases[] = {
+        {"count past the end", "00 00 00 00 00 00 00 00 04 00 00 00 20 a1 a2",
+         "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"count 0", "00 00 00 00 00 00 00 00 04 00 00 00 00 07 00 00 00",
+         "00 00 00 00 00 00 00 00 00 00 00 00 00 07 00 00 00"},
+    };
+    for (const Case& c : cases) {
+        CountedRuns r;
+        const uint8_t earlier[] = {0xe1, 0xe2, 0xe3, 0xe4};
+        std::memcpy(r.m_abData, earlier, 4);
+        r.m_nLength = 4;
+        AttachedStream a(Record(CountedRuns::kTag, FromHex(c.body)));
+        r.Deserialize(a.stream);
+        EXPECT_EQ(r.m_nLength, 0u) << c.name;
+        CountedRuns copy;
+        copy = r;
+        EXPECT_EQ(Body(copy), c.copied) << c.name;
     }
 }
 

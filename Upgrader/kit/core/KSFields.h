@@ -454,9 +454,10 @@ constexpr CountedArray<C, S, N, L> countedArray(S (C::*data)[N], L C::*count) {
 
 // A length member sent as a u32, then counted bytes held in an array of N
 // bytes: the length travels twice. The writer sends at most N bytes and that
-// length in both places; the reader stores the u32 length cut to N and
-// copies at most that many bytes of the counted block (none for 0), moving
-// over the whole block.
+// length in both places; the reader copies at most the u32 length, cut to N,
+// of the counted block (none for 0), moves over the whole block and stores
+// the number of bytes it copied: a block that cannot be read leaves the
+// length 0, never claiming what the array held before.
 template <class C, class B, size_t N, class L> struct SizedBytes {
     B (C::*data)[N];
     L C::*length;
@@ -467,8 +468,7 @@ template <class C, class B, size_t N, class L> struct SizedBytes {
     }
     void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
         const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(d.ReadDword(), N));
-        o.*length = static_cast<L>(n);
-        d.ReadBytes(o.*data, n);
+        o.*length = static_cast<L>(d.ReadBytes(o.*data, n));
     }
 };
 

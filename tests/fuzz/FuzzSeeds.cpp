@@ -1,0 +1,210 @@
+// Writes the seed corpus of the fuzz targets, one folder each under the
+// folder given: a valid input for every class of the kit (both blocks of
+// every request), for every event code of the event factory's table, for
+// the reply of every request of the request factory's table through the
+// bridge, and a frame of each kind of the authentication protocol, whole and
+// received in pieces. Every field of a kit object has a value of its own,
+// so nested records, lists and gated fields are on the wire.
+//
+//   fuzz_seeds <folder>
+#include "tests/fuzz/KitClassTable.h"
+
+#include "Upgrader/auth/Msge.h"
+#include "Upgrader/kit/core/KSFactory.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+
+namespace {
+
+using kitfuzz::Bytes;
+
+void Put32(Bytes& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+Bytes StreamFrame(const Bytes& record) {
+    Bytes out;
+    Put32(out, KS_FRAME_MAGIC);
+    Put32(out, static_cast<uint32_t>(record.size()));
+    out.insert(out.end(), record.begin(), record.end());
+    Put32(out, KS_FRAME_TRAILER);
+    return out;
+}
+
+class Corpus {
+public:
+    explicit Corpus(std::filesystem::path root) : m_root(std::move(root)) {}
+
+    bool Write(const std::string& target, const std::string& name, const Bytes& bytes) {
+        std::filesystem::create_directories(m_root / target);
+        std::ofstream out(m_root / target / name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out);
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+std::string Name(const char* kind, uint32_t number, const char* suffix = "") {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%04x%s", kind, static_cast<unsigned>(number), suffix);
+    return name;
+}
+
+// Class mode of the decode target: the class index, the side and the
+// record's format byte, then its body.
+bool DecodeSeeds(Corpus& corpus) {
+    const auto classes = kitfuzz::KitClasses();
+    bool ok = true;
+    for (size_t index = 0; index < classes.size(); ++index) {
+        const bool isRequest = dynamic_cast<CKSFunc*>(classes[index].make(false).get()) != nullptr;
+        for (bool requestSide : {false, true}) {
+            if (requestSide && !isRequest)
+                continue;
+            const Bytes record = kitfuzz::WrittenRecord(*classes[index].filled(requestSide));
+            Bytes seed = {static_cast<uint8_t>(4 | (requestSide ? 8 : 0)), static_cast<uint8_t>(index),
+                          static_cast<uint8_t>(index >> 8), record[0]};
+            seed.insert(seed.end(), record.begin() + 8, record.end());
+            ok &= corpus.Write("fuzz_kit_decode",
+                               Name("class", static_cast<uint32_t>(index),
+                                    !isRequest    ? ""
+                                    : requestSide ? "-request"
+                                                  : "-reply"),
+                               seed);
+        }
+    }
+    return ok;
+}
+
+// The filled object of the class that a factory line makes.
+template <class Base> std::unique_ptr<CKSSerializable> FilledLike(Base* made, bool requestSide) {
+    static const auto byType = [] {
+        std::map<std::type_index, const kitfuzz::KitClass*> map;
+        for (const kitfuzz::KitClass& c : kitfuzz::KitClasses()) {
+            const auto object = c.make(false);
+            const CKSSerializable& made = *object;
+            map.emplace(typeid(made), &c);
+        }
+        return map;
+    }();
+    const auto it = byType.find(typeid(*made));
+    return it == byType.end() ? nullptr : it->second->filled(requestSide);
+}
+
+bool EventSeeds(Corpus& corpus) {
+    bool ok = true;
+    for (const auto& line : kit::EventFactoryTable()) {
+        std::unique_ptr<CKSEvent> made{line.make()};
+        const auto filled = FilledLike(made.get(), false);
+        if (filled == nullptr) {
+            std::fprintf(stderr, "fuzz_seeds: event 0x%x is not in the class table\n", line.code);
+            ok = false;
+            continue;
+        }
+        Bytes seed;
+        Put32(seed, line.code);
+        seed.push_back(0);
+        const Bytes record = kitfuzz::WrittenRecord(*filled);
+        seed.insert(seed.end(), record.begin(), record.end());
+        ok &= corpus.Write("fuzz_kit_events", Name("event", line.code), seed);
+    }
+    return ok;
+}
+
+// The reply target: the request's line, placed in the offered buffer with
+// its own length, the reply frame.
+bool ReplySeeds(Corpus& corpus) {
+    bool ok = true;
+    const auto table = kit::FuncFactoryTable();
+    for (size_t index = 0; index < table.size(); ++index) {
+        std::unique_ptr<CKSFunc> made{table[index].make()};
+        const auto filled = FilledLike(made.get(), false);
+        if (filled == nullptr) {
+            std::fprintf(stderr, "fuzz_seeds: request 0x%x is not in the class table\n", table[index].code);
+            ok = false;
+            continue;
+        }
+        Bytes seed = {static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8), 0, 0, 0, 0, 0};
+        const Bytes frame = StreamFrame(kitfuzz::WrittenRecord(*filled));
+        seed.insert(seed.end(), frame.begin(), frame.end());
+        ok &= corpus.Write("fuzz_kit_reply", Name("reply", table[index].code), seed);
+    }
+    return ok;
+}
+
+Bytes FrameOf(const CMsge& msg) {
+    return Bytes(msg.GetFrame(), msg.GetFrame() + msg.GetSize());
+}
+
+bool AuthSeeds(Corpus& corpus) {
+    CMsge msg;
+    MakeVersionCheck(msg, u"VER_BR_1001.99");
+    const Bytes versionCheck = FrameOf(msg);
+    MakeLoginMessage(msg, u"player", u"secret");
+    const Bytes login = FrameOf(msg);
+    msg.Clear();
+    msg.SetCode(AUTH_EMPTY_REQUEST);
+    msg.BuildNamedFrame();
+    const Bytes empty = FrameOf(msg);
+
+    // The reply accepting the client: its payload repeats code and length,
+    // then allow, error, patch argument, port and address.
+    Bytes payload;
+    Put32(payload, AUTH_VERSION_CHECK_REPLY);
+    Put32(payload, 0);
+    Put32(payload, 1);
+    Put32(payload, 0);
+    payload.resize(VERSION_CHECK_REPLY_FIXED - 4, 0);
+    Put32(payload, 9000);
+    for (char c : std::string("127.0.0.1"))
+        payload.insert(payload.end(), {static_cast<uint8_t>(c), 0});
+    payload.insert(payload.end(), {0, 0});
+    const uint32_t length = static_cast<uint32_t>(payload.size());
+    std::memcpy(payload.data() + 4, &length, 4);
+    msg.Clear();
+    msg.SetCode(AUTH_VERSION_CHECK_REPLY);
+    msg.SetPayload(payload.data(), static_cast<int32_t>(payload.size()));
+    const Bytes reply = FrameOf(msg);
+
+    bool ok = true;
+    const std::pair<const char*, const Bytes*> frames[] = {{"version-check", &versionCheck},
+                                                           {"version-check-reply", &reply},
+                                                           {"login", &login},
+                                                           {"empty-request", &empty}};
+    for (const auto& [name, frame] : frames) {
+        ok &= corpus.Write("auth_msg_fuzz", name, *frame);
+        // The blocking receives: the named receive in pieces of 7 bytes that
+        // the peer closes after, and the single receive.
+        Bytes pieces = {0, 6};
+        pieces.insert(pieces.end(), frame->begin(), frame->end());
+        ok &= corpus.Write("auth_receive_fuzz", std::string(name) + "-in-pieces", pieces);
+        Bytes once = {1, 255};
+        once.insert(once.end(), frame->begin(), frame->end());
+        ok &= corpus.Write("auth_receive_fuzz", std::string(name) + "-once", once);
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+        return 2;
+    }
+    Corpus corpus(argv[1]);
+    bool ok = DecodeSeeds(corpus);
+    ok = EventSeeds(corpus) && ok;
+    ok = ReplySeeds(corpus) && ok;
+    ok = AuthSeeds(corpus) && ok;
+    return ok ? 0 : 1;
+}
