@@ -2,7 +2,7 @@
 
 #include "Upgrader/UpgradeApp.h"
 #include "Upgrader/WebSite.h"
-#include "Upgrader/kit/core/KSLauncherCalls.h"
+#include "Upgrader/kit/client/KSLauncherCalls.h"
 #include "Upgrader/res/resource.h"
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "Upgrader/DlgSplash.h"
 #include "Upgrader/UpgradeDlg.h"
-#include "Upgrader/kit/core/KSClientState.h"
-#include "Upgrader/kit/core/KSLauncherCalls.h"
+#include "Upgrader/kit/client/KSClientState.h"
+#include "Upgrader/kit/client/KSLauncherCalls.h"
 #include "Upgrader/res/resource.h"
 
 #include <cstdio>

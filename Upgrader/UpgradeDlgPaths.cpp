@@ -4,7 +4,7 @@
 
 #include "Upgrader/DlgSplash.h"
 #include "Upgrader/InstallPreparation.h"
-#include "Upgrader/kit/core/KSLauncherCalls.h"
+#include "Upgrader/kit/client/KSLauncherCalls.h"
 #include "Upgrader/res/resource.h"
 
 #include <cstdio>

@@ -4,8 +4,8 @@
 // hold a frame head whose length fits them (the library never hands less).
 // Bit 1 of byte 4 picks the code among those the event factory makes; bit 0
 // asks for raw bytes. Every frame must go back to the library exactly once.
-#include "Upgrader/kit/core/KSEventHandler.h"
-#include "Upgrader/kit/core/KSFactory.h"
+#include "Upgrader/kit/client/KSEventHandler.h"
+#include "Upgrader/kit/client/KSFactory.h"
 #include "standins/kscogame/StandinControl.h"
 
 #include <cstdlib>

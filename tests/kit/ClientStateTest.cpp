@@ -2,7 +2,7 @@
 // information, the guild presence list, the client calls and the lock.
 #include "tests/kit/ModelTestUtil.h"
 
-#include "Upgrader/kit/core/KSClientState.h"
+#include "Upgrader/kit/client/KSClientState.h"
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "standins/kscogame/StandinControl.h"
 

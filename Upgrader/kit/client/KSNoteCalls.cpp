@@ -1,4 +1,4 @@
-#include "Upgrader/kit/core/KSNoteCalls.h"
+#include "Upgrader/kit/client/KSNoteCalls.h"
 
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "Upgrader/kit/model/KSGuildFuncs.h"

@@ -1,8 +1,8 @@
-#include "Upgrader/kit/core/KSEventHandler.h"
+#include "Upgrader/kit/client/KSEventHandler.h"
 
+#include "Upgrader/kit/client/KSClientState.h"
+#include "Upgrader/kit/client/KSFactory.h"
 #include "Upgrader/kit/core/KSCOApi.h"
-#include "Upgrader/kit/core/KSClientState.h"
-#include "Upgrader/kit/core/KSFactory.h"
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "Upgrader/kit/core/KSStream.h"
 #include "Upgrader/kit/model/KSAccountEvents.h"

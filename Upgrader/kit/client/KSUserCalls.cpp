@@ -1,6 +1,6 @@
-#include "Upgrader/kit/core/KSUserCalls.h"
+#include "Upgrader/kit/client/KSUserCalls.h"
 
-#include "Upgrader/kit/core/KSClientCall.h"
+#include "Upgrader/kit/client/KSClientCall.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 

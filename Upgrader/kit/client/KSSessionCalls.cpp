@@ -1,6 +1,6 @@
-#include "Upgrader/kit/core/KSSessionCalls.h"
+#include "Upgrader/kit/client/KSSessionCalls.h"
 
-#include "Upgrader/kit/core/KSClientCall.h"
+#include "Upgrader/kit/client/KSClientCall.h"
 #include "Upgrader/kit/model/KSFileSessionFuncs.h"
 #include "Upgrader/kit/model/KSP2PFuncs.h"
 

@@ -1,4 +1,4 @@
-#include "Upgrader/kit/core/KSClientState.h"
+#include "Upgrader/kit/client/KSClientState.h"
 
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"

@@ -1,4 +1,4 @@
-#include "Upgrader/kit/core/KSLauncherCalls.h"
+#include "Upgrader/kit/client/KSLauncherCalls.h"
 
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"

@@ -1,6 +1,6 @@
-#include "Upgrader/kit/core/KSAccountCalls.h"
+#include "Upgrader/kit/client/KSAccountCalls.h"
 
-#include "Upgrader/kit/core/KSClientCall.h"
+#include "Upgrader/kit/client/KSClientCall.h"
 #include "Upgrader/kit/model/KSLoginFuncs.h"
 #include "Upgrader/kit/model/KSStartupFuncs.h"
 

@@ -1,14 +1,13 @@
-#include "Upgrader/kit/core/KSSessions.h"
+#include "Upgrader/kit/client/KSSessions.h"
 
-#include "Upgrader/kit/platform/Platform.h"
-
-#include <cstdio>
-
-#include "Upgrader/kit/core/KSClientCall.h"
-#include "Upgrader/kit/core/KSClientState.h"
+#include "Upgrader/kit/client/KSClientCall.h"
+#include "Upgrader/kit/client/KSClientState.h"
 #include "Upgrader/kit/model/KSFileSessionFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSSessionFuncs.h"
+#include "Upgrader/kit/platform/Platform.h"
+
+#include <cstdio>
 
 uint32_t CKSGSGeneralSession::RegisterCallback(uint32_t value1, uint32_t value2) {
     return kit::RunCall<CKSGSRegisterCallbackFunc>(GetSessionKey(), value1, value2);

@@ -1,4 +1,4 @@
-#include "Upgrader/kit/core/KSGameCalls.h"
+#include "Upgrader/kit/client/KSGameCalls.h"
 
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "Upgrader/kit/model/KSGameLogFuncs.h"
