@@ -10,10 +10,6 @@ namespace {
 CKSClientState* g_pClientState = nullptr;
 } // namespace
 
-// Here rather than beside its class so that it is linked, and so constructed
-// at start-up, in every program that uses the kit.
-CKSCharacter g_KSCharacter;
-
 CKSClientState* CKSClientState::GetInstance() {
     if (g_pClientState == nullptr) {
         void* block = ksplat::Allocate(sizeof(CKSClientState));
