@@ -176,11 +176,8 @@ uint32_t CKSFDSFileDownloadSession::GetFileEvent(std::vector<CKSFileEvent>& out)
 
 uint32_t CKSFDSFileDownloadSession::GetDownloadDir(char* directory) {
     CKSFDSGetDownloadDirFunc request(GetSessionKey());
-    if (KSCallRequest(request) == 0)
-        return 0;
-    if (directory != nullptr)
-        ksplat::BoundedCopy(directory, KS_DOWNLOAD_DIR_SIZE, request.m_szDirectory);
-    return 1;
+    return kit::CopyReplyText(request, &CKSFDSGetDownloadDirFunc::m_szDirectory, directory,
+                              KS_DOWNLOAD_DIR_SIZE, kit::OnFailure::KeepBuffer);
 }
 
 uint32_t CKSFDSFileDownloadSession::SetDownloadDir(const char* directory) {
@@ -192,6 +189,5 @@ uint32_t CKSWSWBSession::SendWBMessage(uint32_t value, const void* data, uint32_
 }
 
 uint32_t CKSWSWBSession::GetAssocSerialKey() {
-    CKSWSGetAssocSerialKeyFunc request(GetSessionKey());
-    return KSCallRequest(request) != 0 ? request.m_nSerialKey : 0;
+    return kit::RunCallFor(&CKSWSGetAssocSerialKeyFunc::m_nSerialKey, GetSessionKey());
 }
