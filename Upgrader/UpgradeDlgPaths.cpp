@@ -2,7 +2,7 @@
 // version check and the installation preparation, with a few small helpers.
 #include "Upgrader/UpgradeDlg.h"
 
-#include "Upgrader/DlgSplash.h"
+#include "Upgrader/ConnectionSettings.h"
 #include "Upgrader/InstallPreparation.h"
 #include "Upgrader/kit/client/KSLauncherCalls.h"
 #include "Upgrader/res/resource.h"
@@ -41,8 +41,6 @@ void CUpgradeDlg::StartVersionCheck(CMsge*) {
     m_authServer.Initialize(m_hWndMain);
     char ip[kSettingSize];
     int port = kDefaultServerPort;
-    std::strcpy(ip, kDefaultServerIP);
-    std::strcpy(m_szClientVersion, kDefaultClientVersion);
     ReadConnectionSettings(ip, &port, m_szClientVersion);
 
     m_authServer.SetAddress(ip, port);
