@@ -146,16 +146,13 @@ void CDlgSplash::StartVersionCheck() {
     theApp.m_strClientVersion = kDefaultClientVersion;
     ReadConnectionSettings(ip, &port, version);
 
-    m_authServer.Initialize(m_hWnd);
-    m_authServer.SetAddress(ip, port);
-    const int32_t result = m_authServer.Connect();
+    const int32_t result = m_authServer.ConnectAndStart(m_hWnd, ip, port);
     if (result < 0) {
         ShowConnectFailure(result, m_authServer.m_nLastError);
         m_authServer.Stop();
         EndDialog(IDCANCEL);
         return;
     }
-    m_authServer.Start();
     m_authServer.SendVersionCheck(ToWideString(version, 0).c_str());
 }
 
