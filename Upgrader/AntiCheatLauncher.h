@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class EACPrgressDlg;
@@ -36,6 +38,21 @@ void ReleaseGameLauncher(HMODULE* module, IGameLauncher** launcher, bool keepMod
 // A zeroed kFinishMessageSize-byte block from new[] with at most
 // kFinishMessageSize - 1 characters of `message` (none for null).
 char* NewFinishMessageBlock(const char* message);
+
+// What the library's callbacks report from a thread of the library's: the
+// last progress and whether the library has finished. The window that
+// started the game polls it.
+class CAntiCheatReport {
+public:
+    void SetProgress(int32_t percent) { m_nProgress = percent; }
+    void SetFinished() { m_bFinished = 1; }
+    int32_t Progress() const { return m_nProgress; }
+    bool IsFinished() const { return m_bFinished != 0; }
+
+private:
+    std::atomic<int32_t> m_nProgress{0};
+    std::atomic<unsigned char> m_bFinished{0};
+};
 
 class CAntiCheatLauncher {
 public:

@@ -1,27 +1,15 @@
 #include "Upgrader/DlgSplash.h"
 
+#include "Upgrader/ConnectionSettings.h"
 #include "Upgrader/UpgradeApp.h"
-#include "Upgrader/WebSite.h"
-#include "Upgrader/kit/core/KSLauncherCalls.h"
+#include "Upgrader/kit/client/KSLauncherCalls.h"
 #include "Upgrader/res/resource.h"
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 bool g_bVersionCheckStarted = false;
 
 namespace {
-
-bool IsAuthMessage(UINT message) {
-    return message == WM_AUTH_FRAME || message == WM_AUTH_DISCONNECTED || message == WM_AUTH_INFO ||
-           message == WM_AUTH_TRACE || message == WM_AUTH_ERROR || message == WM_AUTH_SEND_ERROR;
-}
-
-// The heap block that came with a posted WM_AUTH_* message.
-void FreeAuthBlock(LPARAM block) {
-    delete[] reinterpret_cast<char*>(block);
-}
 
 void DeleteMatchingFiles(const char* pattern) {
     WIN32_FIND_DATAA found;
@@ -56,16 +44,6 @@ void DeleteLeftoverFiles() {
     DeleteServerFiles();
 }
 
-bool ReadConnectionSettings(char (&ip)[kSettingSize], int* port, char (&version)[kSettingSize]) {
-    CString path = GetSettingsPath();
-    ::GetPrivateProfileStringA("ConnectionSetup", "UpdateSvrIP", kDefaultServerIP, ip, sizeof(ip), path);
-    *port = static_cast<int>(
-        ::GetPrivateProfileIntA("ConnectionSetup", "UpdateSvrPort", kDefaultServerPort, path));
-    ::GetPrivateProfileStringA("ConnectionSetup", "ClientVersion", kDefaultClientVersion, version,
-                               sizeof(version), path);
-    return true;
-}
-
 const CRuntimeClass CDlgSplash::classCDlgSplash = {"CDlgSplash", sizeof(CDlgSplash), nullptr,
                                                    &CWnd::classCWnd};
 
@@ -97,7 +75,7 @@ LRESULT CDlgSplash::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // Posted messages that reach the window itself came through another
     // loop (a message box's): their blocks are freed, nothing more.
     if (IsAuthMessage(message)) {
-        FreeAuthBlock(lParam);
+        FreeAuthMessageBlock(lParam);
         return 0;
     }
     if (message == WM_DESTROY) {
@@ -105,7 +83,7 @@ LRESULT CDlgSplash::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         MSG pending;
         while (::PeekMessageA(&pending, m_hWnd, WM_AUTH_FRAME, WM_AUTH_SEND_ERROR, PM_REMOVE))
             if (IsAuthMessage(pending.message))
-                FreeAuthBlock(pending.lParam);
+                FreeAuthMessageBlock(pending.lParam);
     }
     return CDialog::WindowProc(message, wParam, lParam);
 }
@@ -143,7 +121,7 @@ BOOL CDlgSplash::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_AUTH_FRAME) {
         CMsge msg;
         msg.ReadFrame(reinterpret_cast<const void*>(pMsg->lParam), static_cast<size_t>(pMsg->wParam));
-        FreeAuthBlock(pMsg->lParam);
+        FreeAuthMessageBlock(pMsg->lParam);
         if (msg.GetCode() == AUTH_VERSION_CHECK_REPLY)
             OnVersionCheckReply(msg);
         return TRUE;
@@ -151,7 +129,7 @@ BOOL CDlgSplash::PreTranslateMessage(MSG* pMsg) {
     // A disconnection before the reply leaves the splash waiting; the texts
     // of the other posts are not shown.
     if (IsAuthMessage(pMsg->message)) {
-        FreeAuthBlock(pMsg->lParam);
+        FreeAuthMessageBlock(pMsg->lParam);
         return TRUE;
     }
     return FALSE;
@@ -163,23 +141,18 @@ void CDlgSplash::StartVersionCheck() {
     char ip[kSettingSize];
     int port = kDefaultServerPort;
     char version[kSettingSize];
-    std::strcpy(ip, kDefaultServerIP);
-    std::strcpy(version, kDefaultClientVersion);
     // The engine gets the built-in version whatever Connect.cfg says; the
     // configured one goes only to the version check.
     theApp.m_strClientVersion = kDefaultClientVersion;
     ReadConnectionSettings(ip, &port, version);
 
-    m_authServer.Initialize(m_hWnd);
-    m_authServer.SetAddress(ip, port);
-    const int32_t result = m_authServer.Connect();
+    const int32_t result = m_authServer.ConnectAndStart(m_hWnd, ip, port);
     if (result < 0) {
         ShowConnectFailure(result, m_authServer.m_nLastError);
         m_authServer.Stop();
         EndDialog(IDCANCEL);
         return;
     }
-    m_authServer.Start();
     m_authServer.SendVersionCheck(ToWideString(version, 0).c_str());
 }
 
@@ -203,14 +176,6 @@ void CDlgSplash::OnVersionCheckReply(CMsge& msg) {
                           0, 0, nullptr, 0) == 0)
         MessageBox("Could not find HGX Module", "Error", MB_ICONERROR);
     EndDialog(IDCANCEL);
-}
-
-CString ConnectFailureText(int result, int error) {
-    CString format;
-    format.LoadString(IDS_CANNOT_CONNECT);
-    char text[kSettingSize] = {};
-    std::snprintf(text, sizeof(text), format, kWebSiteHome, result, error);
-    return CString(text);
 }
 
 void CDlgSplash::ShowConnectFailure(int result, int error) {

@@ -6,18 +6,11 @@
 
 #include "Upgrader/auth/AuthServer.h"
 
-#include <cstddef>
 #include <cstdint>
 
 // The version check runs once per process.
 extern bool g_bVersionCheckStarted;
 inline constexpr UINT_PTR SPLASH_TIMER_ID = 181818;
-
-// Settings buffers hold this many bytes.
-inline constexpr size_t kSettingSize = 260;
-inline constexpr char kDefaultServerIP[] = "127.0.0.1";
-inline constexpr int kDefaultServerPort = 10001;
-inline constexpr char kDefaultClientVersion[] = "VER_BR_1001.99";
 
 // The code that names Iron Vale to the platform's game manager.
 inline constexpr uint32_t kGamePlatformCode = 0x00000131;
@@ -57,17 +50,9 @@ private:
     CAuthServer m_authServer;
 };
 
-// String 130 formatted with the web site, the connect result and the socket
-// error, at most 259 characters.
-CString ConnectFailureText(int result, int error);
-
 // Deletes the left-over files of earlier runs from the current directory.
 void DeleteLeftoverFiles();
 void DeleteLogFiles();
 void DeleteAksFiles();
 void DeleteDServerFiles();
 void DeleteServerFiles();
-
-// Connect.cfg, section ConnectionSetup, with the built-in defaults. Always
-// true.
-bool ReadConnectionSettings(char (&ip)[kSettingSize], int* port, char (&version)[kSettingSize]);

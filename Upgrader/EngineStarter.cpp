@@ -1,6 +1,6 @@
 #include "Upgrader/EngineStarter.h"
 
-#include "Upgrader/kit/core/KSClientState.h"
+#include "Upgrader/kit/client/KSClientState.h"
 
 #include <direct.h>
 

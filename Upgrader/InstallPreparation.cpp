@@ -1,18 +1,14 @@
 #include "Upgrader/InstallPreparation.h"
 
+#include "Upgrader/InstallRegistry.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
 
-constexpr char kInstallKey[] = "SOFTWARE\\Tallrock Interactive\\Iron Vale";
-constexpr const char* kDomainLists[] = {
-    "SYSTEM\\ControlSet001\\Services\\SharedAccess\\Parameters\\FirewallPolicy\\DomainProfile\\"
-    "AuthorizedApplications\\List",
-    "SYSTEM\\CurrentControlSet\\Services\\SharedAccess\\Parameters\\FirewallPolicy\\DomainProfile\\"
-    "AuthorizedApplications\\List",
-};
+constexpr const char* kDomainLists[] = {kFirewallDomainList, kFirewallCurrentDomainList};
 constexpr const char* kAuthorizedPrograms[] = {"Ironvale.exe", "Engine.exe"};
 constexpr REGSAM kReadWrite = KEY_READ | KEY_WRITE; // 0x2001F
 

@@ -1,9 +1,10 @@
 #include "Upgrader/UpgradeApp.h"
 
 #include "Upgrader/DlgSplash.h"
+#include "Upgrader/InstallRegistry.h"
 #include "Upgrader/UpgradeDlg.h"
-#include "Upgrader/kit/core/KSClientState.h"
-#include "Upgrader/kit/core/KSLauncherCalls.h"
+#include "Upgrader/kit/client/KSClientState.h"
+#include "Upgrader/kit/client/KSLauncherCalls.h"
 #include "Upgrader/res/resource.h"
 
 #include <cstdio>
@@ -15,13 +16,7 @@ CUpgradeApp theApp;
 namespace {
 
 constexpr char kAlreadyRunning[] = "Iron Vale is already running, so shutting down the client.";
-constexpr char kInstallKey[] = "SOFTWARE\\Tallrock Interactive\\Iron Vale";
-constexpr const char* kFirewallLists[] = {
-    "SYSTEM\\ControlSet001\\Services\\SharedAccess\\Parameters\\FirewallPolicy\\DomainProfile\\"
-    "AuthorizedApplications\\List",
-    "SYSTEM\\ControlSet001\\Services\\SharedAccess\\Parameters\\FirewallPolicy\\StandardProfile\\"
-    "AuthorizedApplications\\List",
-};
+constexpr const char* kFirewallLists[] = {kFirewallDomainList, kFirewallStandardList};
 
 void ShowStartupError(const char* text) {
     ::MessageBoxA(nullptr, text, "Error", MB_ICONERROR);

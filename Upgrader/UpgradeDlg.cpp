@@ -156,14 +156,14 @@ LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
         if (auto* frame = reinterpret_cast<char*>(lParam)) {
             auto msg = std::make_unique<CMsge>();
             bool read = msg->ReadFrame(frame, wParam);
-            delete[] frame;
+            FreeAuthMessageBlock(lParam);
             lParam = 0;
             if (read && msg->GetCode() == AUTH_VERSION_CHECK_REPLY && g_pUpgradeDlg != nullptr)
                 g_pUpgradeDlg->OnVersionCheckReply(*msg);
         }
         break;
     case WM_AUTH_DISCONNECTED:
-        delete[] reinterpret_cast<char*>(lParam);
+        FreeAuthMessageBlock(lParam);
         lParam = 0;
         break;
     case WM_ANTICHEAT_FINISHED:
@@ -184,19 +184,15 @@ LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CUpgradeDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsAuthMessage(message)) {
+        // The posts of this window's own connection: MainWindowProc has
+        // taken the frames; the blocks left are freed.
+        FreeAuthMessageBlock(lParam);
+        return 0;
+    }
     switch (message) {
     case WM_PAINT:
         OnPaint();
-        return 0;
-    case WM_AUTH_FRAME:
-    case WM_AUTH_DISCONNECTED:
-    case WM_AUTH_INFO:
-    case WM_AUTH_TRACE:
-    case WM_AUTH_ERROR:
-    case WM_AUTH_SEND_ERROR:
-        // The posts of this window's own connection: MainWindowProc has
-        // taken the frames; the blocks left are freed.
-        delete[] reinterpret_cast<char*>(lParam);
         return 0;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(m_hIcon);

@@ -10,7 +10,6 @@
 #include "Upgrader/skin/ButtonST.h"
 #include "framework/Framework.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,33 +26,20 @@ public:
     // FALSE when the skin picture is missing (the window stays unskinned).
     BOOL OnInitDialog() override;
 
-    // Moves `button` to (x, y), sized to its picture, without pressed shift
-    // or flat border.
-    void PlaceSkinButton(CButtonST& button, int x, int y);
-    // Replaces the window procedure with MainWindowProc and installs the
-    // thread's mouse hook; neither is ever removed.
-    void InstallWindowHooks();
-
     // Play: starts the engine with the authentication endpoint, then ends
     // the window with IDOK (UpgradeDlgGame.cpp).
     void StartGame(const char* authServerIP, int authServerPort);
 
-    // The anti-cheat launcher, the fallback of the game start
-    // (UpgradeDlgGame.cpp). 1 loaded, 0 the library refused its interface,
-    // -1 no library or no export.
-    int LoadAntiCheatLauncher();
-    // Asks the library to start `executable` with `arguments`, then waits
-    // for its finish, showing its progress over the second picture.
+    // Asks the anti-cheat library to start `executable` with `arguments`,
+    // then waits for its finish, showing its progress over the second
+    // picture (UpgradeDlgGame.cpp). The game start's fallback.
     void LaunchThroughAntiCheat(const char* executable, const char* arguments);
-    // Until the library has finished, updates the progress every 100 ms
-    // without handling messages; returns at once without a library.
-    void WaitForAntiCheatLauncher();
-    void UpdateAntiCheatProgress(int percent);
+    // What the anti-cheat library's callbacks report to this window.
+    CAntiCheatReport& AntiCheatReport() { return m_antiCheatReport; }
     // WM_ANTICHEAT_FINISHED: the code, and the message block, which it frees.
     // A code other than 0 shows the message and ends the window with
     // IDCANCEL; 0 ends it with IDOK.
     void OnAntiCheatFinished(WPARAM wParam, LPARAM lParam);
-    void ReleaseAntiCheatLauncher();
     // The version check's reply, when a connection of this window gets one:
     // an acceptance changes nothing; the user limit is shown and ends the
     // window; otherwise patching is handed to the game manager, which ends
@@ -87,6 +73,39 @@ public:
     void RestoreWindowProc();
 
     static constexpr UINT_PTR STARTUP_TIMER_ID = 1;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Enter and Esc do nothing.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    void OnPaint();
+    void OnLButtonDown(WPARAM nFlags, LPARAM point);
+    void OnQuitClicked();
+    HBRUSH OnCtlColor(HDC hDC, HWND hWndControl, HBRUSH hBaseBrush);
+
+private:
+    // Moves `button` to (x, y), sized to its picture, without pressed shift
+    // or flat border.
+    void PlaceSkinButton(CButtonST& button, int x, int y);
+    // Replaces the window procedure with MainWindowProc and installs the
+    // thread's mouse hook; neither is ever removed.
+    void InstallWindowHooks();
+
+    // The anti-cheat launcher (UpgradeDlgGame.cpp). 1 loaded, 0 the library
+    // refused its interface, -1 no library or no export.
+    int LoadAntiCheatLauncher();
+    // Until the library has finished, updates the progress every 100 ms
+    // without handling messages; returns at once without a library.
+    void WaitForAntiCheatLauncher();
+    void UpdateAntiCheatProgress(int percent);
+    void ReleaseAntiCheatLauncher();
+    // Centres the progress bar in the window and shows it; the window paints
+    // the second picture from now on.
+    void ShowAntiCheatProgress();
+
     // Used only by the window's own version check.
     CAuthServer m_authServer;
     std::unique_ptr<CClientSock> m_pClientSock;
@@ -133,26 +152,8 @@ public:
     CBitmap m_bmpLaunching;
     BITMAP m_bmLaunching{};
     // Written by the library's callbacks on a thread of its own.
-    std::atomic<BYTE> m_bAntiCheatFinished{0};
+    CAntiCheatReport m_antiCheatReport;
     BYTE m_bFirstShow = 1;
-    std::atomic<int32_t> m_nAntiCheatProgress{0};
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Enter and Esc do nothing.
-    void OnOK() override {}
-    void OnCancel() override {}
-
-    void OnPaint();
-    void OnLButtonDown(WPARAM nFlags, LPARAM point);
-    void OnQuitClicked();
-    HBRUSH OnCtlColor(HDC hDC, HWND hWndControl, HBRUSH hBaseBrush);
-
-private:
-    // Centres the progress bar in the window and shows it; the window paints
-    // the second picture from now on.
-    void ShowAntiCheatProgress();
 };
 
 // The main window from its OnInitDialog to its destructor; null otherwise.

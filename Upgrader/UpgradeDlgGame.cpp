@@ -24,7 +24,7 @@ void HandOverToMainWindow(const char* executable, const char* command) {
 // Called by the library, from a thread of its choosing.
 int32_t __stdcall OnGameLauncherProgress(int32_t percent, void* user) {
     PrintTrace("[OnGameLauncherProgress] %i\n", percent);
-    static_cast<CUpgradeDlg*>(user)->m_nAntiCheatProgress = percent;
+    static_cast<CUpgradeDlg*>(user)->AntiCheatReport().SetProgress(percent);
     return 0;
 }
 
@@ -38,7 +38,7 @@ void __stdcall OnGameLauncherFinished(int32_t code, const char* message, void* u
         !::PostMessageA(window->m_hWnd, WM_ANTICHEAT_FINISHED, static_cast<WPARAM>(code),
                         reinterpret_cast<LPARAM>(block)))
         delete[] block;
-    static_cast<CUpgradeDlg*>(user)->m_bAntiCheatFinished = 1;
+    static_cast<CUpgradeDlg*>(user)->AntiCheatReport().SetFinished();
 }
 
 void CUpgradeDlg::StartGame(const char* ip, int port) {
@@ -90,7 +90,7 @@ void CUpgradeDlg::ShowAntiCheatProgress() {
 }
 
 void CUpgradeDlg::WaitForAntiCheatLauncher() {
-    if (m_bAntiCheatFinished)
+    if (m_antiCheatReport.IsFinished())
         return;
     if (m_bFirstShow) {
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -98,8 +98,8 @@ void CUpgradeDlg::WaitForAntiCheatLauncher() {
     }
     // No messages are handled meanwhile: the window is repainted by the
     // update only.
-    while (m_bAntiCheatLoaded && !m_bAntiCheatFinished) {
-        UpdateAntiCheatProgress(m_nAntiCheatProgress);
+    while (m_bAntiCheatLoaded && !m_antiCheatReport.IsFinished()) {
+        UpdateAntiCheatProgress(m_antiCheatReport.Progress());
         ::Sleep(100);
     }
 }

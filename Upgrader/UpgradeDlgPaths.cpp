@@ -2,9 +2,9 @@
 // version check and the installation preparation, with a few small helpers.
 #include "Upgrader/UpgradeDlg.h"
 
-#include "Upgrader/DlgSplash.h"
+#include "Upgrader/ConnectionSettings.h"
 #include "Upgrader/InstallPreparation.h"
-#include "Upgrader/kit/core/KSLauncherCalls.h"
+#include "Upgrader/kit/client/KSLauncherCalls.h"
 #include "Upgrader/res/resource.h"
 
 #include <cstdio>
@@ -38,22 +38,17 @@ bool CUpgradeDlg::ReadConnectionSettings(char (&ip)[260], int* port, char (&vers
 }
 
 void CUpgradeDlg::StartVersionCheck(CMsge*) {
-    m_authServer.Initialize(m_hWndMain);
     char ip[kSettingSize];
     int port = kDefaultServerPort;
-    std::strcpy(ip, kDefaultServerIP);
-    std::strcpy(m_szClientVersion, kDefaultClientVersion);
     ReadConnectionSettings(ip, &port, m_szClientVersion);
 
-    m_authServer.SetAddress(ip, port);
-    const int32_t result = m_authServer.Connect();
+    const int32_t result = m_authServer.ConnectAndStart(m_hWndMain, ip, port);
     if (result < 0) {
         AfxMessageBox(ConnectFailureText(result, m_authServer.m_nLastError), MB_OK);
         m_authServer.Stop();
         EndDialog(IDOK);
         return;
     }
-    m_authServer.Start();
     m_authServer.SendVersionCheck(ToWideString(m_szClientVersion, 0).c_str());
 }
 

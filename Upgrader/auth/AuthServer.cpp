@@ -16,6 +16,14 @@ CAuthServer::~CAuthServer() {
     EndThread();
 }
 
+int32_t CAuthServer::ConnectAndStart(HWND owner, const char* ip, int port) {
+    Initialize(owner);
+    const int32_t result = ConnectTo(ip, port);
+    if (result >= 0)
+        Start();
+    return result;
+}
+
 int32_t CAuthServer::SendVersionCheck(const char16_t* version) {
     CMsge msg;
     if (!MakeVersionCheck(msg, version))

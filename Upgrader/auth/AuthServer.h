@@ -8,6 +8,10 @@ public:
     CAuthServer() = default;
     ~CAuthServer() override;
 
+    // Connects to the server at `ip`:`port` for the window `owner` and, once
+    // connected, starts the network thread. The Connect result: negative
+    // when no connection was made, m_nLastError then telling why.
+    int32_t ConnectAndStart(HWND owner, const char* ip, int port);
     // The version check: the SendFrame result, or 0 when no frame was made.
     int32_t SendVersionCheck(const char16_t* version);
     // The named-field login request: the SendFrame result, or -1 on failure.

@@ -39,10 +39,9 @@ bool CClientSock::ConnectAndCheckVersion(const char16_t* version) {
     // The thread is started once connected: started earlier it would find no
     // connection and end at once, and without the owner's window no reply
     // would reach anyone.
-    m_authServer.Initialize(m_pOwner != nullptr ? m_pOwner->m_hWnd : nullptr);
-    if (m_authServer.ConnectTo(m_szServerIP, m_nServerPort) < 0)
+    if (m_authServer.ConnectAndStart(m_pOwner != nullptr ? m_pOwner->m_hWnd : nullptr, m_szServerIP,
+                                     m_nServerPort) < 0)
         return false;
-    m_authServer.Start();
     // 0 is no request sent: the frame was not made or the send failed.
     return m_authServer.SendVersionCheck(version) > 0;
 }

@@ -22,6 +22,18 @@ constexpr UINT WM_AUTH_TRACE = 0xA004;        // lParam: text
 constexpr UINT WM_AUTH_ERROR = 0xA103;        // lParam: text
 constexpr UINT WM_AUTH_SEND_ERROR = 0xA104;   // lParam: text
 
+// True for the private window messages above.
+inline bool IsAuthMessage(UINT message) {
+    return message == WM_AUTH_FRAME || message == WM_AUTH_DISCONNECTED || message == WM_AUTH_INFO ||
+           message == WM_AUTH_TRACE || message == WM_AUTH_ERROR || message == WM_AUTH_SEND_ERROR;
+}
+
+// Frees the block that one of those messages carries as its lParam (null
+// frees nothing).
+inline void FreeAuthMessageBlock(LPARAM block) {
+    delete[] reinterpret_cast<char*>(block);
+}
+
 // The blocking socket.
 class CConnection {
 public:

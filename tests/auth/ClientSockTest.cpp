@@ -62,19 +62,18 @@ protected:
             if (wParam == kGiveUpTimer)
                 EndDialog(kGaveUp);
             return 0;
-        case WM_AUTH_FRAME: {
-            std::unique_ptr<char[]> block(reinterpret_cast<char*>(lParam));
-            m_frames.emplace_back(block.get(), wParam);
+        case WM_AUTH_FRAME:
+            m_frames.emplace_back(reinterpret_cast<const char*>(lParam), wParam);
+            FreeAuthMessageBlock(lParam);
             if (m_onFrame)
                 m_onFrame(m_frames.back());
             return 0;
-        }
         case WM_AUTH_DISCONNECTED:
         case WM_AUTH_INFO:
         case WM_AUTH_TRACE:
         case WM_AUTH_ERROR:
         case WM_AUTH_SEND_ERROR:
-            delete[] reinterpret_cast<char*>(lParam);
+            FreeAuthMessageBlock(lParam);
             return 0;
         default:
             return CDialog::WindowProc(message, wParam, lParam);

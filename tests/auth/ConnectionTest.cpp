@@ -37,11 +37,6 @@ struct Post {
 
 std::vector<Post>* g_posts = nullptr;
 
-bool IsAuthMessage(UINT id) {
-    return id == WM_AUTH_FRAME || id == WM_AUTH_DISCONNECTED || id == WM_AUTH_INFO || id == WM_AUTH_TRACE ||
-           id == WM_AUTH_ERROR || id == WM_AUTH_SEND_ERROR;
-}
-
 LRESULT CALLBACK TestWindowProc(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
     if (!IsAuthMessage(id))
         return ::DefWindowProcA(window, id, wParam, lParam);
@@ -54,7 +49,7 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT id, WPARAM wParam, LPARAM lPar
             g_posts->push_back({id, wParam, std::string(block)});
         }
     }
-    delete[] block;
+    FreeAuthMessageBlock(lParam);
     return 0;
 }
 

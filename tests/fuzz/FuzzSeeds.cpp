@@ -10,7 +10,7 @@
 #include "tests/fuzz/KitClassTable.h"
 
 #include "Upgrader/auth/Msge.h"
-#include "Upgrader/kit/core/KSFactory.h"
+#include "Upgrader/kit/client/KSFactory.h"
 
 #include <cstdio>
 #include <cstring>

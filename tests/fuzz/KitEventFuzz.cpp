@@ -16,9 +16,9 @@
 // client state then holds, and no other event books any.
 #include "tests/fuzz/KitClassTable.h"
 
-#include "Upgrader/kit/core/KSClientState.h"
-#include "Upgrader/kit/core/KSEventHandler.h"
-#include "Upgrader/kit/core/KSFactory.h"
+#include "Upgrader/kit/client/KSClientState.h"
+#include "Upgrader/kit/client/KSEventHandler.h"
+#include "Upgrader/kit/client/KSFactory.h"
 #include "Upgrader/kit/model/KSMessageEvents.h"
 #include "standins/kscogame/StandinControl.h"
 

@@ -25,7 +25,7 @@
 // the same bytes.
 #include "tests/fuzz/KitClassTable.h"
 
-#include "Upgrader/kit/core/KSFactory.h"
+#include "Upgrader/kit/client/KSFactory.h"
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "standins/kscogame/StandinControl.h"
 

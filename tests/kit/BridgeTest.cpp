@@ -2,10 +2,10 @@
 // against the kscogame stand-in (in the win32 build through kscogame.dll).
 #include "tests/kit/KitTestUtil.h"
 
-#include "Upgrader/kit/core/KSClientState.h"
+#include "Upgrader/kit/client/KSClientState.h"
+#include "Upgrader/kit/client/KSLauncherCalls.h"
 #include "Upgrader/kit/core/KSFields.h"
 #include "Upgrader/kit/core/KSFuncCaller.h"
-#include "Upgrader/kit/core/KSLauncherCalls.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
 #include "Upgrader/kit/platform/Platform.h"
 #include "standins/kscogame/StandinControl.h"

@@ -3,9 +3,9 @@
 // reply, and what it does when the library refuses or there is no bridge.
 #include "tests/kit/ModelTestUtil.h"
 
-#include "Upgrader/kit/core/KSAccountCalls.h"
+#include "Upgrader/kit/client/KSAccountCalls.h"
+#include "Upgrader/kit/client/KSUserCalls.h"
 #include "Upgrader/kit/core/KSFuncCaller.h"
-#include "Upgrader/kit/core/KSUserCalls.h"
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSLoginFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"

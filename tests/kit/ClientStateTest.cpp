@@ -2,7 +2,7 @@
 // information, the guild presence list, the client calls and the lock.
 #include "tests/kit/ModelTestUtil.h"
 
-#include "Upgrader/kit/core/KSClientState.h"
+#include "Upgrader/kit/client/KSClientState.h"
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "standins/kscogame/StandinControl.h"
 
@@ -59,10 +59,6 @@ TEST_F(KitClientState, EmptyUntilTheOwnInformationArrives) {
     EXPECT_EQ(m_state.GetMyUserKey(), 0u);
     EXPECT_STREQ(m_state.GetMyInfoText(), "");
     EXPECT_EQ(m_state.m_myInfo.m_byVersion, 2);
-
-    // The kit's character record exists from start-up.
-    EXPECT_EQ(g_KSCharacter.HeaderWord(), 0x63720101u);
-    EXPECT_STREQ(g_KSCharacter.m_szName, "");
 }
 
 TEST_F(KitClientState, GetMyInfoFillsTheCache) {

@@ -3,8 +3,8 @@
 // and the library's frame given back exactly once whatever happened.
 #include "tests/kit/ModelTestUtil.h"
 
-#include "Upgrader/kit/core/KSClientState.h"
-#include "Upgrader/kit/core/KSEventHandler.h"
+#include "Upgrader/kit/client/KSClientState.h"
+#include "Upgrader/kit/client/KSEventHandler.h"
 #include "Upgrader/kit/model/KSAccountEvents.h"
 #include "Upgrader/kit/model/KSMessageEvents.h"
 #include "standins/kscogame/StandinControl.h"

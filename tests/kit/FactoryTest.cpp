@@ -1,6 +1,6 @@
 // The factories: every listed code makes its class, the gaps and unknown
 // codes make nothing, and each table line is a listed code and its class.
-#include "Upgrader/kit/core/KSFactory.h"
+#include "Upgrader/kit/client/KSFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // failure paths.
 #include "tests/kit/CallsTestUtil.h"
 
-#include "Upgrader/kit/core/KSGameCalls.h"
+#include "Upgrader/kit/client/KSGameCalls.h"
 #include "Upgrader/kit/model/KSGameLogFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
 

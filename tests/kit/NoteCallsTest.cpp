@@ -3,7 +3,7 @@
 // values copied out of the reply, and the failure paths.
 #include "tests/kit/CallsTestUtil.h"
 
-#include "Upgrader/kit/core/KSNoteCalls.h"
+#include "Upgrader/kit/client/KSNoteCalls.h"
 #include "Upgrader/kit/model/KSGuildFuncs.h"
 #include "Upgrader/kit/model/KSNoteFuncs.h"
 #include "Upgrader/kit/model/KSReportFuncs.h"

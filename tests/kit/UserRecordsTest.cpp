@@ -306,6 +306,11 @@ TEST(KitFriendRecords, CharacterRecords) {
     EXPECT_EQ(std::string(named.m_szField2), longText.substr(0, 31));
 }
 
+TEST(KitFriendRecords, ProcessWideCharacterRecordExistsFromStartUp) {
+    EXPECT_EQ(g_KSCharacter.HeaderWord(), 0x63720101u);
+    EXPECT_STREQ(g_KSCharacter.m_szName, "");
+}
+
 TEST(KitFriendRecords, BuildCharacterList) {
     const std::string token40(40, 't'), longAndShort = token40 + ";x";
     struct Case {

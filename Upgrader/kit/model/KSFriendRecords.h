@@ -103,7 +103,7 @@ public:
 };
 
 // The kit's process-wide character record, there from start-up to exit
-// (defined beside the client state, which every kit user links).
+// (KSCharacter.cpp; a program gets it by linking iv_kit_character).
 extern CKSCharacter g_KSCharacter;
 
 // Turns the ';'-separated `names` into one character each, with `value` as

@@ -1,6 +1,6 @@
-#include "Upgrader/kit/core/KSSessionCalls.h"
+#include "Upgrader/kit/client/KSSessionCalls.h"
 
-#include "Upgrader/kit/core/KSClientCall.h"
+#include "Upgrader/kit/client/KSClientCall.h"
 #include "Upgrader/kit/model/KSFileSessionFuncs.h"
 #include "Upgrader/kit/model/KSP2PFuncs.h"
 
@@ -49,30 +49,22 @@ uint32_t DownloadFile(const char* text1, const char* text2) {
 
 uint32_t UploadFile(const char* text1, const char* text2, const char* text3, char* out, uint32_t flag) {
     CKSUploadFileFunc request(text1, text2, text3, flag);
-    const bool ok = KSCallRequest(request) != 0;
-    if (out != nullptr)
-        ksplat::BoundedCopy(out, KS_UPLOAD_REPLY_SIZE, ok ? request.m_szReply : nullptr);
-    return ok ? 1 : 0;
+    return kit::CopyReplyText(request, &CKSUploadFileFunc::m_szReply, out, KS_UPLOAD_REPLY_SIZE,
+                              kit::OnFailure::EmptyBuffer);
 }
 
 uint32_t P2PLogin(const char* login) {
-    CKSP2PLoginFunc request(login);
-    KSCallRequest(request);
-    return request.m_nReply;
+    return kit::ReplyAfterCall(&CKSP2PLoginFunc::m_nReply, login);
 }
 
 uint32_t P2PLogout() {
-    CKSP2PLogoutFunc request;
-    KSCallRequest(request);
-    return request.m_nReply;
+    return kit::ReplyAfterCall(&CKSP2PLogoutFunc::m_nReply);
 }
 
 uint32_t P2PSendData(uint32_t key, const uint64_t* firstId, const uint64_t* secondId, const void* data,
                      uint32_t length, uint32_t value) {
     const CKSP2PMessage message(firstId, secondId, data, length);
-    CKSP2PSendDataFunc request(key, message, value);
-    KSCallRequest(request);
-    return request.m_nReply1;
+    return kit::ReplyAfterCall(&CKSP2PSendDataFunc::m_nReply1, key, message, value);
 }
 
 uint32_t P2PMultiSendData(const uint64_t* id, const uint64_t* targets, uint32_t count, const void* data,

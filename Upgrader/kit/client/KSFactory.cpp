@@ -1,4 +1,4 @@
-#include "Upgrader/kit/core/KSFactory.h"
+#include "Upgrader/kit/client/KSFactory.h"
 
 #include "Upgrader/kit/model/KSAccountEvents.h"
 #include "Upgrader/kit/model/KSChannelFuncs.h"

@@ -1,6 +1,6 @@
-#include "Upgrader/kit/core/KSChatRoomSession.h"
+#include "Upgrader/kit/client/KSChatRoomSession.h"
 
-#include "Upgrader/kit/core/KSClientCall.h"
+#include "Upgrader/kit/client/KSClientCall.h"
 #include "Upgrader/kit/model/KSChatRoomFuncs.h"
 
 uint32_t CKSCRChatRoom::RegisterCallback(uint32_t value1, uint32_t value2) {

@@ -1,6 +1,6 @@
-#include "Upgrader/kit/core/KSClientState.h"
+#include "Upgrader/kit/client/KSClientState.h"
 
-#include "Upgrader/kit/core/KSFuncCaller.h"
+#include "Upgrader/kit/client/KSClientCall.h"
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 
@@ -9,10 +9,6 @@
 namespace {
 CKSClientState* g_pClientState = nullptr;
 } // namespace
-
-// Here rather than beside its class so that it is linked, and so constructed
-// at start-up, in every program that uses the kit.
-CKSCharacter g_KSCharacter;
 
 CKSClientState* CKSClientState::GetInstance() {
     if (g_pClientState == nullptr) {
@@ -37,16 +33,14 @@ int CKSClientState::SetLocaleAndRegion(int locale, int region) {
     CKSFuncCaller* caller = CKSFuncCaller::GetInstance();
     if (caller == nullptr || caller->SetLocaleAndRegion(locale, region) == 0)
         return 0;
-    CKSSetLocaleFunc request(static_cast<uint32_t>(locale), static_cast<uint32_t>(region));
-    return static_cast<int>(caller->Call(&request));
+    return kit::RunCall<CKSSetLocaleFunc>(static_cast<uint32_t>(locale), static_cast<uint32_t>(region));
 }
 
 int CKSClientState::SetLocale(int locale) {
     CKSFuncCaller* caller = CKSFuncCaller::GetInstance();
     if (caller == nullptr || caller->SetLocale(locale) == 0)
         return 0;
-    CKSSetLocaleFunc request(static_cast<uint32_t>(locale), 0);
-    return static_cast<int>(caller->Call(&request));
+    return kit::RunCall<CKSSetLocaleFunc>(static_cast<uint32_t>(locale), 0u);
 }
 
 CKSRealUserInfo CKSClientState::GetMyInfo() {
@@ -103,9 +97,5 @@ BOOL CKSClientState::FindGuildOnlineInfoByKey(const KSGuildKeyTriple& key, CKSGu
 }
 
 int CKSClientState::GetMyVirtualUserList(std::vector<CKSVirtualUserInfo>& out, uint32_t value) {
-    CKSGetMyVirtualUserListFunc request(value);
-    if (KSCallRequest(request) == 0)
-        return 0;
-    out = request.m_users;
-    return 1;
+    return kit::FetchReply(&CKSGetMyVirtualUserListFunc::m_users, out, value);
 }

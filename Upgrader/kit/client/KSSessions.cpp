@@ -1,14 +1,13 @@
-#include "Upgrader/kit/core/KSSessions.h"
+#include "Upgrader/kit/client/KSSessions.h"
 
-#include "Upgrader/kit/platform/Platform.h"
-
-#include <cstdio>
-
-#include "Upgrader/kit/core/KSClientCall.h"
-#include "Upgrader/kit/core/KSClientState.h"
+#include "Upgrader/kit/client/KSClientCall.h"
+#include "Upgrader/kit/client/KSClientState.h"
 #include "Upgrader/kit/model/KSFileSessionFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/model/KSSessionFuncs.h"
+#include "Upgrader/kit/platform/Platform.h"
+
+#include <cstdio>
 
 uint32_t CKSGSGeneralSession::RegisterCallback(uint32_t value1, uint32_t value2) {
     return kit::RunCall<CKSGSRegisterCallbackFunc>(GetSessionKey(), value1, value2);
@@ -177,11 +176,8 @@ uint32_t CKSFDSFileDownloadSession::GetFileEvent(std::vector<CKSFileEvent>& out)
 
 uint32_t CKSFDSFileDownloadSession::GetDownloadDir(char* directory) {
     CKSFDSGetDownloadDirFunc request(GetSessionKey());
-    if (KSCallRequest(request) == 0)
-        return 0;
-    if (directory != nullptr)
-        ksplat::BoundedCopy(directory, KS_DOWNLOAD_DIR_SIZE, request.m_szDirectory);
-    return 1;
+    return kit::CopyReplyText(request, &CKSFDSGetDownloadDirFunc::m_szDirectory, directory,
+                              KS_DOWNLOAD_DIR_SIZE, kit::OnFailure::KeepBuffer);
 }
 
 uint32_t CKSFDSFileDownloadSession::SetDownloadDir(const char* directory) {
@@ -193,6 +189,5 @@ uint32_t CKSWSWBSession::SendWBMessage(uint32_t value, const void* data, uint32_
 }
 
 uint32_t CKSWSWBSession::GetAssocSerialKey() {
-    CKSWSGetAssocSerialKeyFunc request(GetSessionKey());
-    return KSCallRequest(request) != 0 ? request.m_nSerialKey : 0;
+    return kit::RunCallFor(&CKSWSGetAssocSerialKeyFunc::m_nSerialKey, GetSessionKey());
 }
