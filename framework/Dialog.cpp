@@ -2,7 +2,7 @@
 
 #include "framework/App.h"
 #include "framework/ControlHost.h"
-#include "framework/SystemLibraries.h"
+#include "framework/Controls.h"
 
 namespace {
 
@@ -53,13 +53,8 @@ BOOL CDialog::CreateFromTemplate(HWND hWndOwner) {
         return FALSE;
 
     DWORD size = ::SizeofResource(module, found);
-    // The common controls load with the first dialog that has controls.
-    static bool commonControls = false;
-    if (!commonControls && ControlCount(dialogTemplate, size) > 0) {
-        INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES};
-        sys::InitCommonControlsEx(&classes);
-        commonControls = true;
-    }
+    if (ControlCount(dialogTemplate, size) > 0)
+        AfxInitCommonControls();
     AfxPrepareControlHosts(dialogTemplate, size);
 
     g_pWndInit = this;
