@@ -12,6 +12,11 @@ under Wine. Prints the medians, the launcher's time above each baseline, and
 the peak resident memory of the launcher at its main window beside that of the
 two baselines.
 
+Each timed run starts after a pause: under Wine a program started at once
+after another has ended runs slower (the bare program took 51 ms right after
+the one-window program and 21 ms after a pause), which would charge whichever
+program comes next in the round.
+
 For the timed runs the peer answers with a patch hand-off, which the kscogame
 stand-in takes, so every launcher ends by itself after its check. For the
 memory figure the peer accepts, and the launcher is stopped once its main
@@ -31,10 +36,13 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BIN = os.path.join(ROOT, "build", "win32", "bin")
 INSTALL = r"C:\IronVale"
 MAIN_TITLE = "Iron Vale"
+# Before each timed run.
+SETTLE_SECONDS = 0.3
 
 
 def run_and_measure(command, **popen):
     """Runs a program to its end: (seconds, peak resident kB)."""
+    time.sleep(SETTLE_SECONDS)
     start = time.perf_counter()
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **popen)
     _, status, usage = os.wait4(process.pid, 0)
@@ -139,6 +147,7 @@ def main():
 
         def run_launcher():
             checks = len(s.peer_versions())
+            time.sleep(SETTLE_SECONDS)
             start = time.perf_counter()
             process = subprocess.Popen(["wine", s.host_path(launcher)], cwd=folder, env=s.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
