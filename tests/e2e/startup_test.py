@@ -20,9 +20,13 @@ def main_window(label):
     return f"window {label} title={q(MAIN_TITLE)} class=#32770\n"
 
 
-def close_main_window(label):
+def quit_main_window(label):
     # The window ignores the close command: Quit, confirmed.
-    return main_window(label) + f"press 1044\nmsgbox {label}\npress Yes\nexit {label}\n"
+    return f"press 1044\nmsgbox {label}\npress Yes\nexit {label}\n"
+
+
+def close_main_window(label):
+    return main_window(label) + quit_main_window(label)
 
 
 def refused(label):
@@ -159,7 +163,7 @@ def system_libraries_late(s):
     s.start_peer()
     s.write_settings(r"C:\IronVale")
     out = s.drive(start("launcher", r"C:\IronVale", exe) + main_window("launcher") + "modules launcher\n" +
-                  close_main_window("launcher")[len(main_window("launcher")):])
+                  quit_main_window("launcher"))
     assert "comctl32.dll" in out[2]["modules"], out[2]
 
 
@@ -168,7 +172,7 @@ def system_library_missing(s):
     # and, at its main window, names the library and ends.
     exe = s.install_launcher()
     s.env["WINEDLLOVERRIDES"] += ";comctl32="
-    out = s.drive(start("launcher", r"C:\IronVale", exe) + f"msgbox launcher\npress OK\nexit launcher\n")
+    out = s.drive(start("launcher", r"C:\IronVale", exe) + refused("launcher"))
     check_message_box(out[1], "The system library comctl32.dll could not be loaded (InitCommonControlsEx is needed).")
     assert out[-1]["code"] == 1, out
     assert s.peer_versions() == [DEFAULT_VERSION]
