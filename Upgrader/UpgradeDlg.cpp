@@ -96,13 +96,13 @@ BOOL CUpgradeDlg::OnInitDialog() {
     }
 
     VARIANT url;
-    ::VariantInit(&url);
+    sys::VariantInit(&url);
     std::string picture = WebPage("/tempered.png");
     std::wstring widePicture(picture.begin(), picture.end());
     V_VT(&url) = VT_BSTR;
-    V_BSTR(&url) = ::SysAllocString(widePicture.c_str());
+    V_BSTR(&url) = sys::SysAllocString(widePicture.c_str());
     m_webBrowser.Navigate2(&url, nullptr, nullptr, nullptr, nullptr);
-    ::VariantClear(&url);
+    sys::VariantClear(&url);
 
     InstallWindowHooks();
 

@@ -140,7 +140,7 @@ void CWebBrowser2::PutProperty(const char* Property, const VARIANT& vtValue) {
 
 VARIANT CWebBrowser2::GetProperty(const char* Property) {
     VARIANT result;
-    ::VariantInit(&result);
+    sys::VariantInit(&result);
     InvokeHelper(kGetProperty, DISPATCH_METHOD, VT_VARIANT, &result, kTextParam, Property);
     return result;
 }

@@ -1,5 +1,7 @@
 #include "framework/ControlHost.h"
 
+#include "framework/SystemLibraries.h"
+
 #include <ocidl.h>
 
 #include <cstdint>
@@ -8,6 +10,13 @@
 namespace {
 
 bool g_hostingEnabled = false;
+
+// OLE is initialised for the thread of the first hosted control, once: a
+// program that never hosts a control never loads it.
+bool InitializeOle() {
+    static const bool initialized = SUCCEEDED(sys::OleInitialize(nullptr));
+    return initialized;
+}
 
 // Reads an extended dialog template within its size.
 class TemplateReader {
@@ -77,8 +86,9 @@ public:
     // area. A control without the embedding interfaces is kept for its
     // automation interface only.
     bool CreateControl(REFCLSID clsid) {
-        if (FAILED(::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                      reinterpret_cast<void**>(&m_control))))
+        if (!InitializeOle() ||
+            FAILED(sys::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                         reinterpret_cast<void**>(&m_control))))
             return false;
         if (FAILED(m_control->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&m_object))))
             return true;
@@ -255,7 +265,7 @@ LRESULT CALLBACK HostWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
         CLSID clsid{};
         ::GetClassNameA(hWnd, className, sizeof(className));
         ::MultiByteToWideChar(CP_ACP, 0, className, -1, classId, 64);
-        if (SUCCEEDED(::CLSIDFromString(classId, &clsid))) {
+        if (SUCCEEDED(sys::CLSIDFromString(classId, &clsid))) {
             auto* site = new ControlSite(hWnd);
             if (site->CreateControl(clsid))
                 ::SetWindowLongPtrA(hWnd, 0, reinterpret_cast<LONG_PTR>(site));
@@ -335,9 +345,8 @@ int FindControlClassIds(const void* dialogTemplate, DWORD size, char (*classIds)
 } // namespace
 
 BOOL AfxEnableControlContainer() {
-    if (!g_hostingEnabled && SUCCEEDED(::OleInitialize(nullptr)))
-        g_hostingEnabled = true;
-    return g_hostingEnabled;
+    g_hostingEnabled = true;
+    return TRUE;
 }
 
 void AfxPrepareControlHosts(const void* dialogTemplate, DWORD size) {
@@ -355,7 +364,7 @@ HWND AfxCreateControlHost(REFCLSID clsid, const char* windowName, DWORD style, c
         return nullptr;
     wchar_t wide[40] = {};
     char classId[40] = {};
-    if (::StringFromGUID2(clsid, wide, 40) == 0 ||
+    if (sys::StringFromGUID2(clsid, wide, 40) == 0 ||
         ::WideCharToMultiByte(CP_ACP, 0, wide, -1, classId, sizeof(classId), nullptr, nullptr) == 0)
         return nullptr;
     RegisterHostClass(classId);

@@ -17,8 +17,8 @@
 
 #include <ole2.h>
 
-// Initialises OLE for the thread and enables hosting. FALSE when OLE cannot
-// be initialised.
+// Enables hosting; always TRUE. OLE is initialised when the first control is
+// hosted, on that thread; a control is not created when it cannot be.
 BOOL AfxEnableControlContainer();
 
 // Registers the host window class for each control class id named by an

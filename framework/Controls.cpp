@@ -1,8 +1,7 @@
 #include "framework/Controls.h"
 
 #include "framework/App.h"
-
-#include <commctrl.h>
+#include "framework/SystemLibraries.h"
 
 namespace {
 
@@ -23,9 +22,19 @@ BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
            CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
+void AfxInitCommonControls() {
+    static bool registered = false;
+    if (!registered) {
+        INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES};
+        sys::InitCommonControlsEx(&classes);
+        registered = true;
+    }
+}
+
 BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) {
     if (m_hWnd != nullptr)
         return FALSE;
+    AfxInitCommonControls();
     HWND hWnd = ::CreateWindowExA(
         0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | dwStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
         CW_USEDEFAULT, pParentWnd ? pParentWnd->m_hWnd : nullptr, nullptr, AfxGetResourceHandle(), nullptr);

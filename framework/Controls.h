@@ -4,6 +4,11 @@
 
 #include "framework/Window.h"
 
+// Registers the common control classes, once per process. The common
+// controls load then: with the first dialog that has controls, or the first
+// common control created on its own.
+void AfxInitCommonControls();
+
 // A button control. An owner-drawn button's WM_DRAWITEM, which the parent
 // receives, is reflected to DrawItem.
 class CButton : public CWnd {

@@ -2,8 +2,7 @@
 
 #include "framework/App.h"
 #include "framework/ControlHost.h"
-
-#include <commctrl.h>
+#include "framework/Controls.h"
 
 namespace {
 
@@ -23,6 +22,14 @@ LRESULT CALLBACK AttachOnCreate(int code, WPARAM wParam, LPARAM lParam) {
 // window procedure, so it leaves everything to the default dialog handling.
 INT_PTR CALLBACK NoDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
+}
+
+// The number of controls of a dialog template, plain or extended.
+int ControlCount(const void* dialogTemplate, DWORD size) {
+    const auto* bytes = static_cast<const BYTE*>(dialogTemplate);
+    bool extended = size >= 4 && bytes[0] == 1 && bytes[1] == 0 && bytes[2] == 0xFF && bytes[3] == 0xFF;
+    DWORD at = extended ? 16 : 8; // cDlgItems, cdit
+    return size >= at + 2 ? bytes[at] | bytes[at + 1] << 8 : 0;
 }
 
 } // namespace
@@ -45,13 +52,10 @@ BOOL CDialog::CreateFromTemplate(HWND hWndOwner) {
     if (dialogTemplate == nullptr)
         return FALSE;
 
-    static bool commonControls = false;
-    if (!commonControls) {
-        INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES};
-        ::InitCommonControlsEx(&classes);
-        commonControls = true;
-    }
-    AfxPrepareControlHosts(dialogTemplate, ::SizeofResource(module, found));
+    DWORD size = ::SizeofResource(module, found);
+    if (ControlCount(dialogTemplate, size) > 0)
+        AfxInitCommonControls();
+    AfxPrepareControlHosts(dialogTemplate, size);
 
     g_pWndInit = this;
     HHOOK hook = ::SetWindowsHookExA(WH_CBT, AttachOnCreate, nullptr, ::GetCurrentThreadId());

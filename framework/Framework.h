@@ -9,4 +9,5 @@
 #include "framework/Internet.h"
 #include "framework/Socket.h"
 #include "framework/Strings.h"
+#include "framework/SystemLibraries.h"
 #include "framework/Window.h"

@@ -1,8 +1,7 @@
 // The window operations that create and drive ActiveX controls.
 #include "framework/ControlHost.h"
+#include "framework/SystemLibraries.h"
 #include "framework/Window.h"
-
-#include <oleauto.h>
 
 #include <cstdarg>
 #include <cstring>
@@ -16,16 +15,16 @@ constexpr BYTE kByReference = 0x40;
 
 BSTR ToBstr(const char* text) {
     if (text == nullptr)
-        return ::SysAllocString(L"");
+        return sys::SysAllocString(L"");
     int units = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    BSTR result = ::SysAllocStringLen(nullptr, units > 0 ? static_cast<UINT>(units - 1) : 0);
+    BSTR result = sys::SysAllocStringLen(nullptr, units > 0 ? static_cast<UINT>(units - 1) : 0);
     if (result != nullptr && units > 1)
         ::MultiByteToWideChar(CP_ACP, 0, text, -1, result, units);
     return result;
 }
 
 CString FromBstr(BSTR text) {
-    int length = static_cast<int>(::SysStringLen(text));
+    int length = static_cast<int>(sys::SysStringLen(text));
     if (length == 0)
         return CString();
     int bytes = ::WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
@@ -85,7 +84,7 @@ HRESULT CWnd::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pv
     va_start(list, pbParamInfo);
     for (size_t i = 0; i < count && SUCCEEDED(result); ++i) {
         VARIANT& arg = args[count - 1 - i];
-        ::VariantInit(&arg);
+        sys::VariantInit(&arg);
         switch (pbParamInfo[i]) {
         case VT_I4:
             V_VT(&arg) = VT_I4;
@@ -130,7 +129,7 @@ HRESULT CWnd::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pv
     va_end(list);
 
     VARIANT returned;
-    ::VariantInit(&returned);
+    sys::VariantInit(&returned);
     if (SUCCEEDED(result)) {
         DISPID putId = DISPID_PROPERTYPUT;
         DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(count), 0};
@@ -143,11 +142,11 @@ HRESULT CWnd::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pv
     }
     for (VARIANT& arg : args)
         if (V_VT(&arg) == VT_BSTR)
-            ::VariantClear(&arg);
+            sys::VariantClear(&arg);
     dispatch->Release();
 
     if (SUCCEEDED(result) && vtRet != VT_EMPTY && vtRet != VT_VARIANT && V_VT(&returned) != vtRet)
-        result = ::VariantChangeType(&returned, &returned, 0, vtRet);
+        result = sys::VariantChangeType(&returned, &returned, 0, vtRet);
     if (SUCCEEDED(result) && pvRet != nullptr) {
         switch (vtRet) {
         case VT_EMPTY:
@@ -174,6 +173,6 @@ HRESULT CWnd::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pv
             break;
         }
     }
-    ::VariantClear(&returned);
+    sys::VariantClear(&returned);
     return result;
 }

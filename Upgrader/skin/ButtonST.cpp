@@ -607,7 +607,7 @@ void CButtonST::OnMouseMove(UINT nFlags, POINT point) {
     m_bHovering = TRUE;
     RedrawWithParent(TRUE);
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
-    ::_TrackMouseEvent(&track);
+    sys::TrackMouseEvent(&track);
 }
 
 BOOL CButtonST::OnClicked() {
@@ -637,7 +637,7 @@ BOOL CButtonST::OnClicked() {
         execute.lpVerb = "open";
         execute.lpFile = m_szLinkUrl;
         execute.nShow = SW_SHOWNORMAL;
-        ::ShellExecuteExA(&execute);
+        sys::ShellExecuteExA(&execute);
     }
     return FALSE;
 }

@@ -49,15 +49,30 @@ def wine_env(prefix):
     return env
 
 
+# What the template holds; a template made otherwise is made anew.
+TEMPLATE_KIND = "wineboot; X11 windows unmanaged\n"
+
+
 def prepare():
-    if os.path.exists(os.path.join(TEMPLATE, ".ready")):
-        return
+    ready = os.path.join(TEMPLATE, ".ready")
+    if os.path.exists(ready):
+        with open(ready) as f:
+            if f.read() == TEMPLATE_KIND:
+                return
     shutil.rmtree(TEMPLATE, ignore_errors=True)
     os.makedirs(TEMPLATE)
     env = wine_env(TEMPLATE)
     subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    # The test displays have no window manager. Wine's X11 driver waits up to
+    # 2 s for a window manager to confirm before it hides a window that it
+    # manages (any window that was activated, as the splash is), so each
+    # hidden window would cost 2 s; with no window manager to hand windows
+    # to, the driver is told to manage none.
+    subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f"],
+                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     subprocess.run(["wineserver", "-w"], env=env, check=False)
-    open(os.path.join(TEMPLATE, ".ready"), "w").close()
+    with open(ready, "w") as f:
+        f.write(TEMPLATE_KIND)
 
 
 class DriverError(AssertionError):

@@ -20,9 +20,13 @@ def main_window(label):
     return f"window {label} title={q(MAIN_TITLE)} class=#32770\n"
 
 
-def close_main_window(label):
+def quit_main_window(label):
     # The window ignores the close command: Quit, confirmed.
-    return main_window(label) + f"press 1044\nmsgbox {label}\npress Yes\nexit {label}\n"
+    return f"press 1044\nmsgbox {label}\npress Yes\nexit {label}\n"
+
+
+def close_main_window(label):
+    return main_window(label) + quit_main_window(label)
 
 
 def refused(label):
@@ -137,7 +141,45 @@ def long_current_directory(s):
     assert s.peer_versions() == [DEFAULT_VERSION]
 
 
+# Loaded only when the main window or its buttons need them.
+LATE_LIBRARIES = ["comctl32.dll", "oleaut32.dll", "shell32.dll", "wininet.dll"]
+
+
+def system_libraries_late(s):
+    # The splash waits for its reply after the version check: by then none of
+    # the late libraries is loaded (ole32 is left out: Wine's input method
+    # library loads it when a window is activated).
+    exe = s.install_launcher()
+    s.start_peer("silence")
+    s.write_settings(r"C:\IronVale")
+    peer_log = "Z:" + s.peer.log_path.replace("/", "\\")
+    out = s.drive(start("launcher", r"C:\IronVale", exe) + f"lines {q(peer_log)} 4\nmodules launcher\n" +
+                  "window launcher title=Ironvale\nclose\nexit launcher\n")
+    assert s.peer_versions() == [DEFAULT_VERSION]
+    modules = out[2]["modules"]
+    assert "upgrader.exe" in modules and "ws2_32.dll" in modules, modules
+    assert [name for name in LATE_LIBRARIES if name in modules] == [], modules
+    # The main window has controls: the common controls load with it.
+    s.start_peer()
+    s.write_settings(r"C:\IronVale")
+    out = s.drive(start("launcher", r"C:\IronVale", exe) + main_window("launcher") + "modules launcher\n" +
+                  quit_main_window("launcher"))
+    assert "comctl32.dll" in out[2]["modules"], out[2]
+
+
+def system_library_missing(s):
+    # Without the common controls the launcher gets through its version check
+    # and, at its main window, names the library and ends.
+    exe = s.install_launcher()
+    s.env["WINEDLLOVERRIDES"] += ";comctl32="
+    out = s.drive(start("launcher", r"C:\IronVale", exe) + refused("launcher"))
+    check_message_box(out[1], "The system library comctl32.dll could not be loaded (InitCommonControlsEx is needed).")
+    assert out[-1]["code"] == 1, out
+    assert s.peer_versions() == [DEFAULT_VERSION]
+
+
 if __name__ == "__main__":
     run_scenarios({f.__name__: f for f in (second_launcher_refused, mutex_disabled, install_from_registry,
                                            install_from_own_folder, install_missing, firewall_lists_absent,
-                                           leftover_files, long_current_directory)})
+                                           leftover_files, long_current_directory, system_libraries_late,
+                                           system_library_missing)})

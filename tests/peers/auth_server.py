@@ -115,6 +115,7 @@ class Log:
 
 class Handler(socketserver.BaseRequestHandler):
     def setup(self):
+        self.server.last_connection = time.monotonic()
         self.request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     def read_exact(self, count):
@@ -238,7 +239,8 @@ def parse_args(argv):
     parser.add_argument("--log", help="log file (default: standard output)")
     parser.add_argument("--port-file", help="file that receives the port once the server listens")
     parser.add_argument("--once", action="store_true", help="exit after the first connection ends")
-    parser.add_argument("--lifetime", type=float, default=0, help="exit after this many seconds (0: never)")
+    parser.add_argument("--lifetime", type=float, default=0,
+                        help="exit once this many seconds pass without a new connection (0: never)")
     parser.add_argument("--detach", action="store_true", help="drop the standard streams")
     return parser.parse_args(argv)
 
@@ -261,9 +263,18 @@ def main(argv=None):
             f.write("%d\n" % port)
         os.replace(temporary, options.port_file)
     if options.lifetime > 0:
-        timer = threading.Timer(options.lifetime, lambda: os._exit(2))
-        timer.daemon = True
-        timer.start()
+        # A guard against a peer left behind, not a limit on a long run of
+        # connections: the time counts from the last connection.
+        server.last_connection = time.monotonic()
+
+        def expire():
+            while True:
+                left = server.last_connection + options.lifetime - time.monotonic()
+                if left <= 0:
+                    os._exit(2)
+                time.sleep(min(left, 1.0))
+
+        threading.Thread(target=expire, daemon=True).start()
     try:
         if options.once:
             server.handle_request()

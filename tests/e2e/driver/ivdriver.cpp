@@ -16,6 +16,7 @@
 //   gone [timeout=MS]                 wait until the current window no longer exists
 //   exit LABEL [timeout=MS]           wait for LABEL to end; prints its exit code
 //   running LABEL                     prints whether LABEL still runs
+//   modules LABEL                     prints the file names of the modules loaded in LABEL, in lower case
 //   windows LABEL                     prints the visible top-level windows of LABEL (class and title)
 //   mutex NAME                        create and hold a named mutex until the driver ends
 //   regkey KEY                        create a registry key (HKLM\... or HKCU\...)
@@ -44,7 +45,10 @@
 // backslashes are plain characters.
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -458,6 +462,26 @@ bool Run(const std::string& line) {
         if (p == nullptr)
             return fail("unknown process");
         out.Add("running", ::WaitForSingleObject(p->handle, 0) == WAIT_TIMEOUT ? 1 : 0).Print();
+        return true;
+    }
+    if (command == "modules") {
+        Process* p = need(1) ? process(tokens[1].text) : nullptr;
+        if (p == nullptr)
+            return fail("unknown process");
+        HMODULE modules[512];
+        DWORD bytes = 0;
+        if (!::EnumProcessModules(p->handle, modules, sizeof(modules), &bytes))
+            return fail("EnumProcessModules " + std::to_string(::GetLastError()));
+        std::string list = "[";
+        for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 512; ++i) {
+            char name[MAX_PATH] = {};
+            ::GetModuleBaseNameA(p->handle, modules[i], name, sizeof(name));
+            std::string lower(name);
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            list += (list.size() > 1 ? "," : "") + Json(lower);
+        }
+        out.AddRaw("modules", list + "]").Print();
         return true;
     }
     if (command == "mutex") {
