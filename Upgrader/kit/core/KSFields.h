@@ -58,14 +58,76 @@ namespace kit {
 
 // ---------------------------------------------------------------- field lists
 
-// A list of fields, written and read in order. Lists nest.
+namespace detail {
+
+// A kind of fixed wire size (kFixedSize): besides Write and Read it has
+// Size(), the bytes it takes, and Store and Load, which move a cursor over
+// bytes already reserved or bounds-checked.
+template <class K> constexpr bool kFixedSize = requires {
+    K::kFixedSize;
+};
+
+} // namespace detail
+
+// A list of fields, written and read in order. Lists nest. Each run of
+// fixed-size fields is written through one reservation, and read after one
+// bounds check; a run that does not fit whole is read field by field, each
+// field as far as it fits.
 template <class... K> struct Group {
     std::tuple<K...> kinds;
     template <class O> void Write(const O& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
-        std::apply([&](const K&... kind) { (kind.Write(o, e, s), ...); }, kinds);
+        WriteFrom<0>(o, e, s);
     }
     template <class O> void Read(O& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
-        std::apply([&](const K&... kind) { (kind.Read(o, d, s), ...); }, kinds);
+        ReadFrom<0>(o, d, s);
+    }
+
+    // The end of the run of fixed-size kinds that starts at index i.
+    static constexpr size_t RunEnd(size_t i) {
+        constexpr bool fixed[] = {detail::kFixedSize<K>..., false};
+        while (fixed[i])
+            ++i;
+        return i;
+    }
+
+    template <size_t I, class O>
+    void WriteFrom(const O& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
+        if constexpr (I < sizeof...(K)) {
+            constexpr size_t end = RunEnd(I);
+            if constexpr (end == I) {
+                std::get<I>(kinds).Write(o, e, s);
+                WriteFrom<I + 1>(o, e, s);
+            } else {
+                WriteRun<I>(o, e, std::make_index_sequence<end - I>());
+                WriteFrom<end>(o, e, s);
+            }
+        }
+    }
+    template <size_t I, class O> void ReadFrom(O& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
+        if constexpr (I < sizeof...(K)) {
+            constexpr size_t end = RunEnd(I);
+            if constexpr (end == I) {
+                std::get<I>(kinds).Read(o, d, s);
+                ReadFrom<I + 1>(o, d, s);
+            } else {
+                ReadRun<I>(o, d, s, std::make_index_sequence<end - I>());
+                ReadFrom<end>(o, d, s);
+            }
+        }
+    }
+    template <size_t I, class O, size_t... R>
+    void WriteRun(const O& o, CKSSerializableEncoder& e, std::index_sequence<R...>) const {
+        const uint32_t size = (std::get<I + R>(kinds).Size() + ...);
+        if (uint8_t* at = e.Reserve(size))
+            (std::get<I + R>(kinds).Store(o, at), ...);
+    }
+    template <size_t I, class O, size_t... R>
+    void ReadRun(O& o, CKSSerializableDecoder& d, CKSSimpleStream& s, std::index_sequence<R...>) const {
+        const uint32_t size = (std::get<I + R>(kinds).Size() + ...);
+        if (const uint8_t* at = d.Take(size))
+            (std::get<I + R>(kinds).Load(o, at), ...);
+        else
+            (std::get<I + R>(kinds).Read(o, d, s), ...);
     }
 };
 
@@ -107,6 +169,10 @@ template <class M> constexpr bool kInteger = std::is_integral_v<M> || std::is_en
 // read value is stored zero-extended (or truncated into a narrower member).
 template <class Wire, class C, class M> struct Int {
     M C::*member;
+    static constexpr bool kFixedSize = true;
+    static constexpr uint32_t Size() { return sizeof(Wire); }
+    void Store(const C& o, uint8_t*& at) const { KSStore(at, static_cast<Wire>(o.*member)); }
+    void Load(C& o, const uint8_t*& at) const { o.*member = static_cast<M>(KSLoad<Wire>(at)); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         detail::Put<Wire>(e, static_cast<Wire>(o.*member));
     }
@@ -139,6 +205,18 @@ template <class C, class M> constexpr Int<uint64_t, C, M> u64(M C::*member) {
 // A 64-bit member as two u32 words, low word first or high word first.
 template <bool HighFirst, class C, class M> struct Words64 {
     M C::*member;
+    static constexpr bool kFixedSize = true;
+    static constexpr uint32_t Size() { return 8; }
+    void Store(const C& o, uint8_t*& at) const {
+        uint64_t v = static_cast<uint64_t>(o.*member);
+        KSStore(at, static_cast<uint32_t>(HighFirst ? v >> 32 : v));
+        KSStore(at, static_cast<uint32_t>(HighFirst ? v : v >> 32));
+    }
+    void Load(C& o, const uint8_t*& at) const {
+        uint64_t first = KSLoad<uint32_t>(at);
+        uint64_t second = KSLoad<uint32_t>(at);
+        o.*member = static_cast<M>(HighFirst ? first << 32 | second : second << 32 | first);
+    }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         uint64_t v = static_cast<uint64_t>(o.*member);
         e.WriteDword(static_cast<uint32_t>(HighFirst ? v >> 32 : v));
@@ -160,9 +238,33 @@ template <class C, class M> constexpr Words64<true, C, M> u64highFirst(M C::*mem
     return {member};
 }
 
-// A fixed array of integers, each in its own width, in index order.
+// A fixed array of integers, each in its own width, in index order: the
+// array's own bytes, copied whole (a bool array is read as a byte each,
+// nonzero being true).
 template <class C, class T, size_t N> struct Array {
     T (C::*member)[N];
+    static constexpr bool kFixedSize = true;
+    static constexpr uint32_t Size() { return static_cast<uint32_t>(N * sizeof(T)); }
+    void Store(const C& o, uint8_t*& at) const {
+        Copy(at, o.*member);
+        at += Size();
+    }
+    void Load(C& o, const uint8_t*& at) const {
+        if constexpr (std::is_same_v<T, bool>) {
+            for (T& v : o.*member)
+                v = *at++ != 0;
+        } else {
+            Copy(o.*member, at);
+            at += Size();
+        }
+    }
+    static void Copy(void* to, const void* from) {
+        // Small arrays become a few moves; large ones take the library copy.
+        if constexpr (Size() <= 64)
+            std::memcpy(to, from, Size());
+        else
+            KSCopyBlock(to, from, Size());
+    }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         for (T v : o.*member)
             detail::Put<T>(e, v);
@@ -174,7 +276,7 @@ template <class C, class T, size_t N> struct Array {
 };
 
 template <class C, class T, size_t N> constexpr Array<C, T, N> array(T (C::*member)[N]) {
-    static_assert(std::is_integral_v<T>);
+    static_assert(std::is_integral_v<T> && N * sizeof(T) <= UINT32_MAX);
     return {member};
 }
 
@@ -277,6 +379,13 @@ constexpr DroppedString droppedString() {
 template <class Wire> struct Constant {
     Wire value;
     uint32_t count;
+    static constexpr bool kFixedSize = true;
+    uint32_t Size() const { return count * static_cast<uint32_t>(sizeof(Wire)); }
+    template <class O> void Store(const O&, uint8_t*& at) const {
+        for (uint32_t i = 0; i < count; ++i)
+            KSStore(at, value);
+    }
+    template <class O> void Load(O&, const uint8_t*& at) const { at += Size(); }
     template <class O> void Write(const O&, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         for (uint32_t i = 0; i < count; ++i)
             detail::Put<Wire>(e, value);
@@ -298,6 +407,20 @@ template <class Wire> constexpr Constant<Wire> constant(Wire value, uint32_t cou
 // and the day as one byte each.
 template <class C> struct Date {
     KSDateTime C::*member;
+    static constexpr bool kFixedSize = true;
+    static constexpr uint32_t Size() { return 6; }
+    void Store(const C& o, uint8_t*& at) const {
+        const KSDateTime& t = o.*member;
+        KSStore(at, static_cast<uint32_t>(t.wYear));
+        KSStore(at, static_cast<uint8_t>(t.wMonth));
+        KSStore(at, static_cast<uint8_t>(t.wDay));
+    }
+    void Load(C& o, const uint8_t*& at) const {
+        KSDateTime& t = o.*member;
+        t.wYear = static_cast<uint16_t>(KSLoad<uint32_t>(at));
+        t.wMonth = KSLoad<uint8_t>(at);
+        t.wDay = KSLoad<uint8_t>(at);
+    }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         const KSDateTime& t = o.*member;
         e.WriteDword(t.wYear);
@@ -320,6 +443,20 @@ template <class C> constexpr Date<C> date(KSDateTime C::*member) {
 // one byte each.
 template <class C> struct NoteDate {
     KSDateTime C::*member;
+    static constexpr bool kFixedSize = true;
+    static constexpr uint32_t Size() { return 7; }
+    void Store(const C& o, uint8_t*& at) const {
+        const KSDateTime& t = o.*member;
+        KSStore(at, t.wYear);
+        for (uint16_t part : {t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond})
+            KSStore(at, static_cast<uint8_t>(part));
+    }
+    void Load(C& o, const uint8_t*& at) const {
+        KSDateTime& t = o.*member;
+        t.wYear = KSLoad<uint16_t>(at);
+        for (uint16_t* part : {&t.wMonth, &t.wDay, &t.wHour, &t.wMinute, &t.wSecond})
+            *part = KSLoad<uint8_t>(at);
+    }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         const KSDateTime& t = o.*member;
         e.WriteWord(t.wYear);
@@ -395,12 +532,11 @@ template <class C, class E, class Form, bool Append = true> struct Entries {
             list.clear();
         KSReadRecordList(d, [&] {
             const uint32_t before = s.m_nPosition;
-            E element;
-            Form::Fields().Read(element, d, s);
-            if (s.m_nPosition == before)
-                return false;
-            list.push_back(std::move(element));
-            return true;
+            Form::Fields().Read(list.emplace_back(), d, s);
+            if (s.m_nPosition != before)
+                return true;
+            list.pop_back();
+            return false;
         });
     }
 };
