@@ -3,25 +3,9 @@
 #include "Upgrader/kit/platform/Platform.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
-
-uint32_t CountSize(uint32_t n) {
-    return n < 0x40 ? 1 : n < 0x4000 ? 2 : n < 0x40000000 ? 4 : 5;
-}
-
-void StoreCount(uint8_t*& at, uint32_t n) {
-    if (n < 0x40) {
-        KSStore(at, static_cast<uint8_t>(n << 2 | KS_COUNT_1BYTE));
-    } else if (n < 0x4000) {
-        KSStore(at, static_cast<uint16_t>(n << 2 | KS_COUNT_2BYTE));
-    } else if (n < 0x40000000) {
-        KSStore(at, n << 2 | KS_COUNT_4BYTE);
-    } else {
-        KSStore(at, KS_COUNT_5BYTE);
-        KSStore(at, n);
-    }
-}
 
 template <class T> T Load(const char* at) {
     T value;
@@ -31,6 +15,35 @@ template <class T> T Load(const char* at) {
 
 // Texts are taken in blocks of 8 bytes (4 for shorter texts); the last block
 // of a text overlaps the one before it instead of ending in a byte loop.
+
+// N bytes of text as UTF-16 units, a block the compiler widens with vector
+// instructions. Returns the bytes or-ed together, for the ASCII test.
+template <size_t N> uint64_t WidenBlock(const char* s, uint8_t* at) {
+    using Word = std::conditional_t<N == 8, uint64_t, std::conditional_t<N == 4, uint32_t, uint8_t>>;
+    uint16_t units[N];
+    for (size_t k = 0; k < N; ++k)
+        units[k] = static_cast<unsigned char>(s[k]);
+    std::memcpy(at, units, sizeof units);
+    return Load<Word>(s);
+}
+
+// The text as UTF-16 units at `at`; true when it is ASCII, which alone
+// widens to the right units.
+bool WidenAscii(const char* s, size_t count, uint8_t* at) {
+    uint64_t any = 0;
+    if (count >= 8) {
+        for (size_t i = 0; i + 8 < count; i += 8)
+            any |= WidenBlock<8>(s + i, at + 2 * i);
+        any |= WidenBlock<8>(s + count - 8, at + 2 * (count - 8));
+    } else if (count >= 4) {
+        any = WidenBlock<4>(s, at) | WidenBlock<4>(s + count - 4, at + 2 * (count - 4));
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            any |= WidenBlock<1>(s + i, at + 2 * i);
+    }
+    return (any & 0x8080808080808080u) == 0;
+}
+
 bool IsAscii(const char* s, size_t bytes) {
     uint64_t any = 0;
     if (bytes >= 8) {
@@ -46,44 +59,7 @@ bool IsAscii(const char* s, size_t bytes) {
     return (any & 0x8080808080808080u) == 0;
 }
 
-// N ASCII bytes as UTF-16 units, a block the compiler widens with vector
-// instructions.
-template <size_t N> void WidenBlock(const char* s, uint8_t* at) {
-    uint16_t units[N];
-    for (size_t k = 0; k < N; ++k)
-        units[k] = static_cast<unsigned char>(s[k]);
-    std::memcpy(at, units, sizeof units);
-}
-
-void Widen(const char* s, size_t count, uint8_t* at) {
-    if (count >= 8) {
-        for (size_t i = 0; i + 8 < count; i += 8)
-            WidenBlock<8>(s + i, at + 2 * i);
-        WidenBlock<8>(s + count - 8, at + 2 * (count - 8));
-    } else if (count >= 4) {
-        WidenBlock<4>(s, at);
-        WidenBlock<4>(s + count - 4, at + 2 * (count - 4));
-    } else {
-        for (size_t i = 0; i < count; ++i)
-            WidenBlock<1>(s + i, at + 2 * i);
-    }
-}
-
 } // namespace
-
-uint8_t* CKSSimpleStreamEncoder::ReserveCounted(uint32_t count, uint64_t bytes) {
-    if (m_pStream == nullptr || !m_pStream->IsValid())
-        return nullptr;
-    uint64_t total = CountSize(count) + bytes;
-    if (total > UINT32_MAX) {
-        m_pStream->Fail();
-        return nullptr;
-    }
-    uint8_t* at = Reserve(static_cast<uint32_t>(total));
-    if (at != nullptr)
-        StoreCount(at, count);
-    return at;
-}
 
 BOOL CKSSimpleStreamEncoder::WriteCount(uint32_t n) {
     return ReserveCounted(n, 0) != nullptr;
@@ -132,13 +108,26 @@ BOOL CKSSimpleStreamEncoder::WriteString(const char* s) {
     if (bytes == 0)
         return WriteUnits(nullptr, 0);
     // ASCII is the same in every ANSI code page: widened straight into the
-    // stream, behind its count.
+    // stream, behind its count. Where the block has room the text is
+    // widened and tested in one pass, and committed only when it is ASCII.
+    CKSSimpleStream* stream = m_pStream;
+    uint64_t total = KSCountSize(static_cast<uint32_t>(bytes)) + 2 * static_cast<uint64_t>(bytes);
+    if (bytes <= UINT32_MAX / 2 && total <= UINT32_MAX && stream != nullptr &&
+        stream->HasRoom(static_cast<uint32_t>(total))) {
+        uint8_t* at = stream->m_pBuffer + stream->m_nPosition;
+        KSStoreCount(at, static_cast<uint32_t>(bytes));
+        if (!WidenAscii(s, bytes, at))
+            return WriteConverted(s, bytes);
+        stream->m_nPosition += static_cast<uint32_t>(total);
+        stream->m_nLength += static_cast<uint32_t>(total);
+        return 1;
+    }
     if (bytes > UINT32_MAX / 2 || !IsAscii(s, bytes))
         return WriteConverted(s, bytes);
     uint8_t* at = ReserveCounted(static_cast<uint32_t>(bytes), 2 * static_cast<uint64_t>(bytes));
     if (at == nullptr)
         return 0;
-    Widen(s, bytes, at);
+    WidenAscii(s, bytes, at);
     return 1;
 }
 

@@ -6,6 +6,25 @@
 
 class CKSSerializable;
 
+// Bytes of the compact count of n.
+constexpr uint32_t KSCountSize(uint32_t n) {
+    return n < 0x40 ? 1 : n < 0x4000 ? 2 : n < 0x40000000 ? 4 : 5;
+}
+
+// The compact count of n at the cursor.
+inline void KSStoreCount(uint8_t*& at, uint32_t n) {
+    if (n < 0x40) {
+        KSStore(at, static_cast<uint8_t>(n << 2 | KS_COUNT_1BYTE));
+    } else if (n < 0x4000) {
+        KSStore(at, static_cast<uint16_t>(n << 2 | KS_COUNT_2BYTE));
+    } else if (n < 0x40000000) {
+        KSStore(at, n << 2 | KS_COUNT_4BYTE);
+    } else {
+        KSStore(at, KS_COUNT_5BYTE);
+        KSStore(at, n);
+    }
+}
+
 class CKSSimpleStreamEncoder {
 public:
     explicit CKSSimpleStreamEncoder(CKSSimpleStream* stream) : m_pStream(stream) {}
@@ -54,7 +73,19 @@ protected:
     // Room for the compact count and `bytes` bytes after it, with the count
     // stored: the pointer is where the bytes go. Null when the stream is not
     // valid or has no room; a size beyond 32 bits fails the stream.
-    uint8_t* ReserveCounted(uint32_t count, uint64_t bytes);
+    uint8_t* ReserveCounted(uint32_t count, uint64_t bytes) {
+        if (m_pStream == nullptr || !m_pStream->IsValid())
+            return nullptr;
+        uint64_t total = KSCountSize(count) + bytes;
+        if (total > UINT32_MAX) {
+            m_pStream->Fail();
+            return nullptr;
+        }
+        uint8_t* at = Reserve(static_cast<uint32_t>(total));
+        if (at != nullptr)
+            KSStoreCount(at, count);
+        return at;
+    }
 };
 
 // The scope of one record: writes the header word and a length placeholder

@@ -67,6 +67,47 @@ template <class K> constexpr bool kFixedSize = requires {
     K::kFixedSize;
 };
 
+// The most bytes a kind or a field list can write, to reserve room for a list
+// before writing it: kUnbounded for kinds without a bound (MaxSize()).
+constexpr uint64_t kUnbounded = UINT64_MAX;
+constexpr uint64_t AddBounds(uint64_t a, uint64_t b) {
+    return a > kUnbounded - b ? kUnbounded : a + b;
+}
+constexpr uint64_t TimesBound(uint64_t n, uint64_t bound) {
+    return bound != 0 && n > kUnbounded / bound ? kUnbounded : n * bound;
+}
+template <class K> uint64_t MaxSize(const K& kind) {
+    if constexpr (kFixedSize<K>)
+        return kind.Size();
+    else if constexpr (requires { kind.MaxSize(); })
+        return kind.MaxSize();
+    else
+        return kUnbounded;
+}
+// A text of at most `bytes` bytes: its count and at most as many units.
+constexpr uint64_t TextBound(uint32_t bytes) {
+    return KSCountSize(bytes) + 2 * static_cast<uint64_t>(bytes);
+}
+// A whole record of class R: header, length and body.
+template <class R> uint64_t RecordBound() {
+    if constexpr (requires { R::MaxBodySize(); })
+        return AddBounds(8, R::MaxBodySize());
+    else
+        return kUnbounded;
+}
+
+// The largest room reserved for a list up front.
+constexpr uint64_t kListReserveLimit = 1 << 20;
+
+// Room for `count` elements of at most `each` bytes, reserved at once before a
+// list is written, when the bound is known and modest; the block then grows
+// once instead of once for every 4 KiB.
+inline void ReserveList(CKSSimpleStream& s, uint64_t count, uint64_t each) {
+    const uint64_t total = TimesBound(count, each);
+    if (total != 0 && total <= kListReserveLimit && !s.HasRoom(static_cast<uint32_t>(total)))
+        s.EnsureCapacity(static_cast<uint32_t>(total));
+}
+
 } // namespace detail
 
 // A list of fields, written and read in order. Lists nest. Each run of
@@ -80,6 +121,15 @@ template <class... K> struct Group {
     }
     template <class O> void Read(O& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
         ReadFrom<0>(o, d, s);
+    }
+    uint64_t MaxSize() const {
+        return std::apply(
+            [](const K&... kind) {
+                uint64_t total = 0;
+                ((total = detail::AddBounds(total, detail::MaxSize(kind))), ...);
+                return total;
+            },
+            kinds);
     }
 
     // The end of the run of fixed-size kinds that starts at index i.
@@ -286,6 +336,7 @@ template <class C, class T, size_t N> constexpr Array<C, T, N> array(T (C::*memb
 // whole characters and the terminator).
 template <class C, size_t N> struct Text {
     char (C::*member)[N];
+    static constexpr uint64_t MaxSize() { return detail::TextBound(N - 1); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const { e.WriteString(o.*member); }
     void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
         d.ReadStringInto(o.*member, static_cast<uint32_t>(N));
@@ -301,6 +352,7 @@ template <class C, size_t N> constexpr Text<C, N> str(char (C::*member)[N]) {
 // as str.
 template <class C, size_t K, size_t N> struct TextArray {
     char (C::*member)[K][N];
+    static constexpr uint64_t MaxSize() { return detail::TimesBound(K, detail::TextBound(N - 1)); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         for (const char* row : o.*member)
             e.WriteString(row);
@@ -320,6 +372,7 @@ template <class C, size_t K, size_t N> constexpr TextArray<C, K, N> strArray(cha
 // read past and the string stays empty.
 template <class C, uint32_t N> struct Fixed {
     CKSFixedString<N> C::*member;
+    static constexpr uint64_t MaxSize() { return detail::TextBound(N - 1); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         e.WriteString((o.*member).GetString());
     }
@@ -344,6 +397,7 @@ template <class C, uint32_t N> constexpr Fixed<C, N> fixed(CKSFixedString<N> C::
 template <class C, class B, size_t N, class L> struct Bytes {
     B (C::*data)[N];
     L C::*length;
+    static constexpr uint64_t MaxSize() { return KSCountSize(N) + static_cast<uint64_t>(N); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         uint64_t n = static_cast<uint64_t>(o.*length);
         e.WriteBytes(o.*data, static_cast<uint32_t>(std::min<uint64_t>(n, N)));
@@ -361,6 +415,7 @@ constexpr Bytes<C, B, N, L> bytes(B (C::*data)[N], L C::*length) {
 
 // The empty text on the wire; a text read there is dropped.
 struct DroppedString {
+    static constexpr uint64_t MaxSize() { return 1; }
     template <class O> void Write(const O&, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         e.WriteString("");
     }
@@ -479,6 +534,7 @@ template <class C> constexpr NoteDate<C> noteDate(KSDateTime C::*member) {
 
 template <class C, class R> struct Nested {
     R C::*member;
+    static uint64_t MaxSize() { return detail::RecordBound<R>(); }
     void Write(const C& o, CKSSerializableEncoder&, CKSSimpleStream& s) const { (o.*member).Serialize(s); }
     void Read(C& o, CKSSerializableDecoder&, CKSSimpleStream& s) const { (o.*member).Deserialize(s); }
 };
@@ -495,6 +551,7 @@ template <class C, class E, bool FreshEach> struct List {
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         const std::vector<E>& list = o.*member;
         e.WriteDword(static_cast<uint32_t>(list.size()));
+        detail::ReserveList(s, list.size(), detail::RecordBound<E>());
         for (const E& element : list)
             element.Serialize(s);
     }
@@ -523,6 +580,7 @@ template <class C, class E, class Form, bool Append = true> struct Entries {
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         const std::vector<E>& list = o.*member;
         e.WriteDword(static_cast<uint32_t>(list.size()));
+        detail::ReserveList(s, list.size(), detail::MaxSize(Form::Fields()));
         for (const E& element : list)
             Form::Fields().Write(element, e, s);
     }
@@ -560,6 +618,9 @@ template <class C, class E> constexpr Entries<C, E, E, false> plainList(std::vec
 template <class C, class S, size_t N, class L> struct CountedArray {
     S (C::*data)[N];
     L C::*count;
+    static uint64_t MaxSize() {
+        return detail::AddBounds(4, detail::TimesBound(N, detail::MaxSize(S::Fields())));
+    }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(o.*count), N));
         e.WriteDword(n);
@@ -621,6 +682,7 @@ constexpr SizedBytes<C, B, N, L> sizedBytes(B (C::*data)[N], L C::*length) {
 template <class Test, class... K> struct When {
     Test test;
     Group<K...> list;
+    uint64_t MaxSize() const { return list.MaxSize(); }
     template <class O> void Write(const O& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         if (test(o))
             list.Write(o, e, s);
@@ -678,6 +740,7 @@ template <class W, class R> constexpr Custom<W, R> custom(W write, R read) {
 // own field list S::Fields(): a group of fields that several classes share.
 template <class C, class S> struct Embedded {
     S C::*member;
+    static uint64_t MaxSize() { return detail::MaxSize(S::Fields()); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         S::Fields().Write(o.*member, e, s);
     }
@@ -704,6 +767,9 @@ public:
     }
     Record& operator=(const Record&) = default;
 
+    // The most bytes the body can take (detail::kUnbounded: no bound).
+    static uint64_t MaxBodySize() { return detail::MaxSize(D::Fields()); }
+
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         D::Fields().Write(this->Self(), e, s);
         return 1;
@@ -723,6 +789,11 @@ public:
     Extends() { this->m_byVersion = static_cast<uint8_t>(this->m_byVersion + 1); }
     Extends(const Extends& source) : detail::Operations<D, Base>(source) { this->m_byVersion = kDepth; }
     Extends& operator=(const Extends&) = default;
+
+    // The base part, inline or as a record of its own, then D's fields.
+    static uint64_t MaxBodySize() {
+        return detail::AddBounds(detail::AddBounds(Base::MaxBodySize(), 8), detail::MaxSize(D::Fields()));
+    }
 
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         this->Base::SerializeAsBase(e, s);
