@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -78,15 +79,25 @@ uint32_t AsciiPrefix(const uint8_t* units, uint32_t count) {
     return i;
 }
 
-// N ASCII wire units as bytes, a block the compiler narrows with vector
-// instructions.
+// N ASCII wire units as bytes.
 template <size_t N> void NarrowBlock(const uint8_t* units, char* out) {
+#if defined(__SSE2__)
+    // Through local blocks, which the compiler narrows with vector
+    // instructions.
     uint16_t block[N];
     std::memcpy(block, units, sizeof block);
     char bytes[N];
     for (size_t k = 0; k < N; ++k)
         bytes[k] = static_cast<char>(block[k]);
     std::memcpy(out, bytes, sizeof bytes);
+#else
+    // Without vector registers local blocks would only add stores and
+    // reloads (which stall): unit by unit, unrolled.
+    [&]<size_t... K>(std::index_sequence<K...>) {
+        ((out[K] = static_cast<char>(units[2 * K])), ...);
+    }
+    (std::make_index_sequence<N>());
+#endif
 }
 
 void Narrow(const uint8_t* units, uint32_t count, char* out) {

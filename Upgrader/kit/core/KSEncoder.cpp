@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -16,14 +17,25 @@ template <class T> T Load(const char* at) {
 // Texts are taken in blocks of 8 bytes (4 for shorter texts); the last block
 // of a text overlaps the one before it instead of ending in a byte loop.
 
-// N bytes of text as UTF-16 units, a block the compiler widens with vector
-// instructions. Returns the bytes or-ed together, for the ASCII test.
+// N bytes of text as UTF-16 units. Returns the bytes or-ed together, for
+// the ASCII test.
 template <size_t N> uint64_t WidenBlock(const char* s, uint8_t* at) {
     using Word = std::conditional_t<N == 8, uint64_t, std::conditional_t<N == 4, uint32_t, uint8_t>>;
+#if defined(__SSE2__)
+    // Through a local block, which the compiler widens with vector
+    // instructions.
     uint16_t units[N];
     for (size_t k = 0; k < N; ++k)
         units[k] = static_cast<unsigned char>(s[k]);
     std::memcpy(at, units, sizeof units);
+#else
+    // Without vector registers a local block would only add stores and
+    // reloads (which stall): unit by unit, unrolled.
+    [&]<size_t... K>(std::index_sequence<K...>) {
+        ((void)KSStore(at, static_cast<uint16_t>(static_cast<unsigned char>(s[K]))), ...);
+    }
+    (std::make_index_sequence<N>());
+#endif
     return Load<Word>(s);
 }
 
