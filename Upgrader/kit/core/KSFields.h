@@ -168,6 +168,8 @@ template <class... K> struct Group {
     template <size_t I, class O, size_t... R>
     void WriteRun(const O& o, CKSSerializableEncoder& e, std::index_sequence<R...>) const {
         const uint32_t size = (std::get<I + R>(kinds).Size() + ...);
+        if (size == 0)
+            return; // constants sent no times
         if (uint8_t* at = e.Reserve(size))
             (std::get<I + R>(kinds).Store(o, at), ...);
     }
