@@ -82,6 +82,40 @@ TEST(KitEncoder, DoubleByteTextTravelsAsOneUnit) {
     EXPECT_EQ(PayloadHex(s), Hex(expected, sizeof expected));
 }
 
+// Texts are widened in blocks of 8 and 4 bytes whose last one overlaps:
+// every length around those blocks, all ASCII or with one other byte at each
+// place, written where the block has room and where it must grow. The next
+// value must follow the text exactly.
+TEST(KitEncoder, TextsOfEveryLengthAroundTheBlocks) {
+    for (uint32_t fill : {0u, 4070u}) {
+        for (size_t n = 1; n <= 40; ++n) {
+            for (size_t other = 0; other <= n; ++other) { // other == n: all ASCII
+                std::string text;
+                for (size_t i = 0; i < n; ++i)
+                    text += static_cast<char>('a' + i % 26);
+                if (other < n)
+                    text[other] = '\xC0';
+                char16_t units[64];
+                const size_t count = ksplat::AnsiToUtf16(text.data(), n, units);
+                Bytes expected = {static_cast<uint8_t>(count << 2)};
+                for (size_t i = 0; i < count; ++i)
+                    expected.insert(expected.end(), {uint8_t(units[i]), uint8_t(units[i] >> 8)});
+                expected.push_back(0x5A);
+
+                CKSSimpleStream s;
+                CKSSimpleStreamEncoder enc(&s);
+                for (uint32_t i = 0; i < fill; ++i)
+                    enc.WriteByte(0);
+                ASSERT_TRUE(enc.WriteString(text.c_str()));
+                enc.WriteByte(0x5A);
+                ASSERT_EQ(s.m_nLength, fill + expected.size()) << n << " " << other;
+                EXPECT_EQ(Hex(s.m_pBuffer + 8 + fill, expected.size()), Hex(expected))
+                    << "fill " << fill << ", length " << n << ", other byte at " << other;
+            }
+        }
+    }
+}
+
 TEST(KitEncoder, NoStreamOrNoValidStream) {
     CKSSimpleStreamEncoder none(nullptr);
     EXPECT_FALSE(none.WriteDword(1));

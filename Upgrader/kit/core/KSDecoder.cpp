@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
-// The shared empty texts handed out for empty and failed strings.
-const char16_t kEmptyWide[1] = {0};
+// The shared empty text handed out for narrow texts that cannot be read.
 const char kEmptyNarrow[1] = {0};
 
 uint32_t UnitsBeforeTerminator(const char16_t* s) {
@@ -32,15 +32,95 @@ template <class T> bool Grow(T*& scratch, uint32_t& capacity, uint32_t count) {
     return true;
 }
 
+// Wire units are taken in blocks of 8, or 4 in shorter texts; the last
+// block of a text overlaps the one before it instead of ending in a unit
+// loop.
+
+// True when none of the four units in `word` is 0 or above ASCII. Unit - 1
+// takes its top bit exactly when the unit is 0 (a borrow out of a 0 unit
+// only ever reaches units above it), and no unit of a clean word borrows.
+bool AsciiWord(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0001000100010001u;
+    constexpr uint64_t kTops = 0x8000800080008000u;
+    constexpr uint64_t kAboveAscii = 0xFF80FF80FF80FF80u;
+    return ((word & kAboveAscii) | ((word - kOnes) & kTops)) == 0;
+}
+
+template <size_t N> bool AsciiBlock(const uint8_t* units) {
+    static_assert(N == 4 || N == 8);
+    uint64_t words[N / 4];
+    std::memcpy(words, units, sizeof words);
+    if constexpr (N == 8)
+        return AsciiWord(words[0]) && AsciiWord(words[1]);
+    else
+        return AsciiWord(words[0]);
+}
+
+bool AsciiUnit(const uint8_t* unit) {
+    uint16_t value;
+    std::memcpy(&value, unit, 2);
+    return static_cast<uint16_t>(value - 1) < 0x7F;
+}
+
+// The first of `count` wire units that is 0 or not ASCII; count when there
+// is none.
+uint32_t AsciiPrefix(const uint8_t* units, uint32_t count) {
+    uint32_t i = 0;
+    if (count >= 8) {
+        while (i + 8 < count && AsciiBlock<8>(units + 2 * i))
+            i += 8;
+        if (i + 8 >= count && AsciiBlock<8>(units + 2 * (count - 8)))
+            return count;
+    } else if (count >= 4 && AsciiBlock<4>(units) && AsciiBlock<4>(units + 2 * (count - 4))) {
+        return count;
+    }
+    while (i < count && AsciiUnit(units + 2 * i))
+        ++i;
+    return i;
+}
+
+// N ASCII wire units as bytes.
+template <size_t N> void NarrowBlock(const uint8_t* units, char* out) {
+#if defined(__SSE2__)
+    // Through local blocks, which the compiler narrows with vector
+    // instructions.
+    uint16_t block[N];
+    std::memcpy(block, units, sizeof block);
+    char bytes[N];
+    for (size_t k = 0; k < N; ++k)
+        bytes[k] = static_cast<char>(block[k]);
+    std::memcpy(out, bytes, sizeof bytes);
+#else
+    // Without vector registers local blocks would only add stores and
+    // reloads (which stall): unit by unit, unrolled.
+    [&]<size_t... K>(std::index_sequence<K...>) {
+        ((out[K] = static_cast<char>(units[2 * K])), ...);
+    }
+    (std::make_index_sequence<N>());
+#endif
+}
+
+void Narrow(const uint8_t* units, uint32_t count, char* out) {
+    if (count >= 8) {
+        for (uint32_t i = 0; i + 8 < count; i += 8)
+            NarrowBlock<8>(units + 2 * i, out + i);
+        NarrowBlock<8>(units + 2 * (count - 8), out + count - 8);
+    } else if (count >= 4) {
+        NarrowBlock<4>(units, out);
+        NarrowBlock<4>(units + 2 * (count - 4), out + count - 4);
+    } else {
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] = static_cast<char>(units[2 * i]);
+    }
+}
+
 } // namespace
 
-CKSSimpleStreamDecoder::CKSSimpleStreamDecoder(CKSSimpleStream* stream)
-    : m_pStream(stream), m_pwszScratch(nullptr), m_pszScratch(nullptr), m_nEnd(UINT32_MAX), m_nWideUnits(0),
-      m_nNarrowBytes(0) {}
-
-CKSSimpleStreamDecoder::~CKSSimpleStreamDecoder() {
+void CKSSimpleStreamDecoder::ReleaseScratch() {
     ksplat::HeapRelease(m_pwszScratch);
     ksplat::HeapRelease(m_pszScratch);
+    m_pwszScratch = nullptr;
+    m_pszScratch = nullptr;
 }
 
 bool CKSSimpleStreamDecoder::TakeCount(uint32_t& count) {
@@ -124,40 +204,53 @@ char16_t* CKSSimpleStreamDecoder::ReadWideStringInto(char16_t* buffer, uint32_t 
     return buffer;
 }
 
-const char16_t* CKSSimpleStreamDecoder::WideString(const char16_t* empty) {
-    if (!Readable())
-        return empty;
-    const uint8_t* text;
-    uint32_t count;
-    if (!TakeUnits(text, count))
-        return empty;
+const char16_t* CKSSimpleStreamDecoder::ToScratch(const uint8_t* units, uint32_t count) {
     if (count == 0)
-        return kEmptyWide;
+        return kKSEmptyWide;
     // Short texts go to the decoder's own small buffer, longer ones to the
     // heap scratch, which is reused while it is large enough. The text handed
     // out before is no longer valid either way.
     char16_t* scratch = m_wszShort;
     if (count >= sizeof m_wszShort / sizeof m_wszShort[0]) {
         if (count == UINT32_MAX || !Grow(m_pwszScratch, m_nWideUnits, count + 1))
-            return empty;
+            return m_pwszFailed;
         scratch = m_pwszScratch;
     }
-    std::memcpy(scratch, text, 2 * static_cast<size_t>(count));
+    std::memcpy(scratch, units, 2 * static_cast<size_t>(count));
     scratch[count] = 0;
     return scratch;
 }
 
 const char16_t* CKSSimpleStreamDecoder::ReadWideString() {
-    return WideString(nullptr);
+    const uint8_t* units;
+    uint32_t count;
+    if (!Readable() || !TakeUnits(units, count))
+        return m_pwszFailed;
+    return ToScratch(units, count);
 }
 
 char* CKSSimpleStreamDecoder::ReadAnsiStringInto(char* buffer, uint32_t bytes) {
-    const char16_t* wide = ReadWideString();
+    const uint8_t* units;
+    uint32_t count;
+    const char16_t* wide = m_pwszFailed;
+    if (Readable() && TakeUnits(units, count)) {
+        if (buffer == nullptr || bytes == 0)
+            return buffer;
+        // ASCII is the same in every ANSI code page: narrowed straight from
+        // the wire. A unit 0 ends the text.
+        uint32_t limit = count < bytes - 1 ? count : bytes - 1;
+        uint32_t n = AsciiPrefix(units, limit);
+        if (n == limit || (units[2 * n] == 0 && units[2 * n + 1] == 0)) {
+            Narrow(units, n, buffer);
+            buffer[n] = '\0';
+            return buffer;
+        }
+        wide = ToScratch(units, count);
+    }
     if (wide == nullptr)
         return nullptr;
     if (buffer == nullptr || bytes == 0)
         return buffer;
-    // ASCII is the same in every ANSI code page: narrowed straight in.
     uint32_t n = 0;
     while (n < bytes - 1 && wide[n] != 0 && wide[n] < 0x80) {
         buffer[n] = static_cast<char>(wide[n]);
@@ -190,48 +283,6 @@ const char* CKSSimpleStreamDecoder::ReadString() {
     return ReadAnsiString();
 }
 
-CKSSerializableDecoder::CKSSerializableDecoder(CKSSimpleStream* stream, uint16_t tag)
-    : CKSSimpleStreamDecoder(stream), m_nLength(0), m_bOk(0), m_byFormat(0), m_nStart(0), m_nOuterEnd(0) {
-    if (!Readable())
-        return;
-    // A nested record lies inside its parent: the header too.
-    m_nOuterEnd = stream->m_nRecordEnd;
-    if (m_nOuterEnd != 0)
-        m_nEnd = m_nOuterEnd;
-    uint32_t opening = stream->m_nPosition;
-    const uint8_t* head = Take(8);
-    uint32_t header = 0;
-    if (head != nullptr) {
-        std::memcpy(&header, head, 4);
-        std::memcpy(&m_nLength, head + 4, 4);
-        m_nStart = stream->m_nPosition;
-    }
-    if (head == nullptr || (header >> 16) != tag) {
-        // Not this object's record: nothing is consumed, and nothing can be
-        // read through this scope.
-        stream->m_nPosition = opening;
-        m_nEnd = opening;
-        return;
-    }
-    m_byFormat = static_cast<uint8_t>(header);
-    m_bOk = 1;
-    uint32_t end = m_nLength <= UINT32_MAX - m_nStart ? m_nStart + m_nLength : UINT32_MAX;
-    m_nEnd = std::min(end, Limit());
-    stream->m_nRecordEnd = m_nEnd;
-}
-
-CKSSerializableDecoder::~CKSSerializableDecoder() {
-    if (!m_bOk)
-        return;
-    // Skip what was not read, within the parent and the frame.
-    if (Readable()) {
-        uint32_t end = Limit();
-        if (m_pStream->m_nPosition < end)
-            m_pStream->m_nPosition = end;
-    }
-    m_pStream->m_nRecordEnd = m_nOuterEnd;
-}
-
 char16_t* CKSSerializableDecoder::ReadWideStringInto(char16_t* buffer, uint32_t units) {
     if (!Readable()) {
         if (buffer != nullptr && units != 0)
@@ -239,8 +290,4 @@ char16_t* CKSSerializableDecoder::ReadWideStringInto(char16_t* buffer, uint32_t 
         return buffer;
     }
     return CKSSimpleStreamDecoder::ReadWideStringInto(buffer, units);
-}
-
-const char16_t* CKSSerializableDecoder::ReadWideString() {
-    return WideString(kEmptyWide);
 }

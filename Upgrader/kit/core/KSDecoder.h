@@ -11,15 +11,22 @@
 #include "Upgrader/kit/core/KSStream.h"
 
 #include <cstring>
-#include <utility>
 #include <vector>
 
 class CKSSerializable;
 
+// The shared empty text of empty and failed wide reads.
+inline constexpr char16_t kKSEmptyWide[1] = {0};
+
 class CKSSimpleStreamDecoder {
 public:
-    explicit CKSSimpleStreamDecoder(CKSSimpleStream* stream);
-    ~CKSSimpleStreamDecoder();
+    explicit CKSSimpleStreamDecoder(CKSSimpleStream* stream)
+        : m_pStream(stream), m_pwszScratch(nullptr), m_pszScratch(nullptr), m_nEnd(UINT32_MAX),
+          m_pwszFailed(nullptr), m_nWideUnits(0), m_nNarrowBytes(0) {}
+    ~CKSSimpleStreamDecoder() {
+        if (m_pwszScratch != nullptr || m_pszScratch != nullptr)
+            ReleaseScratch();
+    }
     CKSSimpleStreamDecoder(const CKSSimpleStreamDecoder&) = delete;
     CKSSimpleStreamDecoder& operator=(const CKSSimpleStreamDecoder&) = delete;
 
@@ -32,11 +39,12 @@ public:
     // when the stream is not valid or the text does not fit.
     virtual char16_t* ReadWideStringInto(char16_t* buffer, uint32_t units);
     // Scratch text valid until the next ReadWideString, ReadAnsiStringInto or
-    // ReadAnsiString; null when it cannot be read.
+    // ReadAnsiString; null when it cannot be read (the empty text in a
+    // record).
     virtual const char16_t* ReadWideString();
     // The text in the ANSI code page, at most bytes - 1 bytes of whole
     // characters and terminated; null (buffer unchanged) when it cannot be
-    // read.
+    // read, or in a record the empty text.
     virtual char* ReadAnsiStringInto(char* buffer, uint32_t bytes);
     // Scratch text valid until the next ReadAnsiString; null when it cannot
     // be read.
@@ -46,6 +54,21 @@ public:
     // Copies at most `bytes` bytes of a counted block and moves over the
     // whole block; returns the number copied.
     virtual uint32_t ReadBytes(void* buffer, uint32_t bytes);
+
+    // n bytes at the position, if they fit; the position moves past them.
+    // Null, and nothing moves, when they do not: a run of fixed-size fields
+    // is then read field by field, each as far as it fits.
+    const uint8_t* Take(uint32_t n) {
+        if (!Readable())
+            return nullptr;
+        uint32_t limit = Limit();
+        uint32_t& position = m_pStream->m_nPosition;
+        if (position > limit || n > limit - position)
+            return nullptr;
+        const uint8_t* at = m_pStream->m_pBuffer + position;
+        position += n;
+        return at;
+    }
 
     CKSSimpleStream* m_pStream;
     char16_t* m_pwszScratch;
@@ -61,22 +84,10 @@ protected:
         uint32_t frameEnd = m_pStream->FrameEnd();
         return m_nEnd < frameEnd ? m_nEnd : frameEnd;
     }
-    // n bytes at the position, if they fit; the position moves past them.
-    const uint8_t* Take(uint32_t n) {
-        if (!Readable())
-            return nullptr;
-        uint32_t limit = Limit();
-        uint32_t& position = m_pStream->m_nPosition;
-        if (position > limit || n > limit - position)
-            return nullptr;
-        const uint8_t* at = m_pStream->m_pBuffer + position;
-        position += n;
-        return at;
-    }
     template <class T> T ReadValue() {
         T value = 0;
         if (const uint8_t* at = Take(sizeof value))
-            std::memcpy(&value, at, sizeof value);
+            value = KSLoad<T>(at);
         return value;
     }
     bool TakeCount(uint32_t& count);
@@ -84,12 +95,17 @@ protected:
     // False when the units do not fit; the position then stays after the
     // count.
     bool TakeUnits(const uint8_t*& units, uint32_t& count);
-    // The wide read; `empty` is what a failed read gives.
-    const char16_t* WideString(const char16_t* empty);
+    // The units as a terminated text in the scratch; m_pwszFailed when the
+    // scratch cannot be had.
+    const char16_t* ToScratch(const uint8_t* units, uint32_t count);
 
     uint32_t m_nEnd; // record end; UINT32_MAX outside a record
+    // What a wide read that fails gives: null, or in a record the empty text.
+    const char16_t* m_pwszFailed;
 
 private:
+    void ReleaseScratch();
+
     uint32_t m_nWideUnits;   // capacity of m_pwszScratch
     uint32_t m_nNarrowBytes; // capacity of m_pszScratch
     char16_t m_wszShort[64]; // the scratch of short texts
@@ -102,13 +118,52 @@ private:
 // past the parent's end or the frame.
 class CKSSerializableDecoder final : public CKSSimpleStreamDecoder {
 public:
-    CKSSerializableDecoder(CKSSimpleStream* stream, uint16_t tag);
+    CKSSerializableDecoder(CKSSimpleStream* stream, uint16_t tag)
+        : CKSSimpleStreamDecoder(stream), m_nLength(0), m_bOk(0), m_byFormat(0), m_nStart(0), m_nOuterEnd(0) {
+        m_pwszFailed = kKSEmptyWide;
+        if (!Readable())
+            return;
+        // A nested record lies inside its parent: the header too.
+        m_nOuterEnd = stream->m_nRecordEnd;
+        if (m_nOuterEnd != 0)
+            m_nEnd = m_nOuterEnd;
+        uint32_t opening = stream->m_nPosition;
+        const uint8_t* head = Take(8);
+        uint32_t header = 0;
+        if (head != nullptr) {
+            header = KSLoad<uint32_t>(head);
+            m_nLength = KSLoad<uint32_t>(head);
+            m_nStart = stream->m_nPosition;
+        }
+        if (head == nullptr || (header >> 16) != tag) {
+            // Not this object's record: nothing is consumed, and nothing can
+            // be read through this scope.
+            stream->m_nPosition = opening;
+            m_nEnd = opening;
+            return;
+        }
+        m_byFormat = static_cast<uint8_t>(header);
+        m_bOk = 1;
+        uint32_t end = m_nLength <= UINT32_MAX - m_nStart ? m_nStart + m_nLength : UINT32_MAX;
+        uint32_t limit = Limit();
+        m_nEnd = end < limit ? end : limit;
+        stream->m_nRecordEnd = m_nEnd;
+    }
     // The object's tag.
     CKSSerializableDecoder(CKSSimpleStream* stream, const CKSSerializable& object);
-    ~CKSSerializableDecoder();
+    ~CKSSerializableDecoder() {
+        if (!m_bOk)
+            return;
+        // Skip what was not read, within the parent and the frame.
+        if (Readable()) {
+            uint32_t end = Limit();
+            if (m_pStream->m_nPosition < end)
+                m_pStream->m_nPosition = end;
+        }
+        m_pStream->m_nRecordEnd = m_nOuterEnd;
+    }
 
     char16_t* ReadWideStringInto(char16_t* buffer, uint32_t units) override;
-    const char16_t* ReadWideString() override;
 
     uint32_t m_nLength;
     BOOL m_bOk;
@@ -136,25 +191,23 @@ uint32_t KSReadRecordList(CKSSimpleStreamDecoder& decoder, ReadElement&& readEle
 }
 
 // The list form read into a vector: emptied, then one element appended per
-// record read. The element read into is one temporary reused for every
-// record, or a fresh default element for each when `freshEach` is set.
+// record read. Each record is read into its element in place. The element
+// starts as a copy of the one before it, as if one temporary were reused for
+// every record (the fields a record does not set keep the previous
+// element's values), or as a fresh default element when `freshEach` is set.
 template <class Element>
 uint32_t KSReadRecordVector(CKSSimpleStreamDecoder& decoder, CKSSimpleStream& stream,
                             std::vector<Element>& list, bool freshEach = false) {
     list.clear();
-    if (freshEach)
-        return KSReadRecordList(decoder, [&] {
-            Element fresh;
-            if (!fresh.Deserialize(stream))
-                return false;
-            list.push_back(std::move(fresh));
-            return true;
-        });
-    Element temporary;
     return KSReadRecordList(decoder, [&] {
-        if (!temporary.Deserialize(stream))
+        if (freshEach || list.empty())
+            list.emplace_back();
+        else
+            list.push_back(list.back());
+        if (!list.back().Deserialize(stream)) {
+            list.pop_back();
             return false;
-        list.push_back(temporary);
+        }
         return true;
     });
 }

@@ -3,33 +3,88 @@
 #include "Upgrader/kit/platform/Platform.h"
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+template <class T> T Load(const char* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// Texts are taken in blocks of 8 bytes (4 for shorter texts); the last block
+// of a text overlaps the one before it instead of ending in a byte loop.
+
+// N bytes of text as UTF-16 units. Returns the bytes or-ed together, for
+// the ASCII test.
+template <size_t N> uint64_t WidenBlock(const char* s, uint8_t* at) {
+    using Word = std::conditional_t<N == 8, uint64_t, std::conditional_t<N == 4, uint32_t, uint8_t>>;
+#if defined(__SSE2__)
+    // Through a local block, which the compiler widens with vector
+    // instructions.
+    uint16_t units[N];
+    for (size_t k = 0; k < N; ++k)
+        units[k] = static_cast<unsigned char>(s[k]);
+    std::memcpy(at, units, sizeof units);
+#else
+    // Without vector registers a local block would only add stores and
+    // reloads (which stall): unit by unit, unrolled.
+    [&]<size_t... K>(std::index_sequence<K...>) {
+        ((void)KSStore(at, static_cast<uint16_t>(static_cast<unsigned char>(s[K]))), ...);
+    }
+    (std::make_index_sequence<N>());
+#endif
+    return Load<Word>(s);
+}
+
+// The text as UTF-16 units at `at`; true when it is ASCII, which alone
+// widens to the right units.
+bool WidenAscii(const char* s, size_t count, uint8_t* at) {
+    uint64_t any = 0;
+    if (count >= 8) {
+        for (size_t i = 0; i + 8 < count; i += 8)
+            any |= WidenBlock<8>(s + i, at + 2 * i);
+        any |= WidenBlock<8>(s + count - 8, at + 2 * (count - 8));
+    } else if (count >= 4) {
+        any = WidenBlock<4>(s, at) | WidenBlock<4>(s + count - 4, at + 2 * (count - 4));
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            any |= WidenBlock<1>(s + i, at + 2 * i);
+    }
+    return (any & 0x8080808080808080u) == 0;
+}
+
+bool IsAscii(const char* s, size_t bytes) {
+    uint64_t any = 0;
+    if (bytes >= 8) {
+        for (size_t i = 0; i + 8 < bytes; i += 8)
+            any |= Load<uint64_t>(s + i);
+        any |= Load<uint64_t>(s + bytes - 8);
+    } else if (bytes >= 4) {
+        any = Load<uint32_t>(s) | Load<uint32_t>(s + bytes - 4);
+    } else {
+        for (size_t i = 0; i < bytes; ++i)
+            any |= static_cast<unsigned char>(s[i]);
+    }
+    return (any & 0x8080808080808080u) == 0;
+}
+
+} // namespace
 
 BOOL CKSSimpleStreamEncoder::WriteCount(uint32_t n) {
-    if (m_pStream == nullptr || !m_pStream->IsValid())
-        return 0;
-    if (n < 0x40)
-        return WriteByte(static_cast<uint8_t>(n << 2 | KS_COUNT_1BYTE));
-    if (n < 0x4000)
-        return WriteWord(static_cast<uint16_t>(n << 2 | KS_COUNT_2BYTE));
-    if (n < 0x40000000)
-        return WriteDword(n << 2 | KS_COUNT_4BYTE);
-    uint8_t* at = Reserve(5);
-    if (at == nullptr)
-        return 0;
-    at[0] = KS_COUNT_5BYTE;
-    std::memcpy(at + 1, &n, 4);
-    return 1;
+    return ReserveCounted(n, 0) != nullptr;
 }
 
 BOOL CKSSimpleStreamEncoder::WriteBytes(const void* p, uint32_t n) {
-    if (p == nullptr || !WriteCount(n))
+    if (p == nullptr)
         return 0;
-    if (n == 0)
-        return 1;
-    uint8_t* at = Reserve(n);
+    uint8_t* at = ReserveCounted(n, n);
     if (at == nullptr)
         return 0;
-    std::memcpy(at, p, n);
+    if (n != 0)
+        std::memcpy(at, p, n);
     return 1;
 }
 
@@ -39,14 +94,11 @@ BOOL CKSSimpleStreamEncoder::WriteUnits(const char16_t* units, uint32_t count) {
             m_pStream->Fail();
         return 0;
     }
-    if (!WriteCount(count))
-        return 0;
-    if (count == 0)
-        return 1;
-    uint8_t* at = Reserve(2 * count);
+    uint8_t* at = ReserveCounted(count, 2 * static_cast<uint64_t>(count));
     if (at == nullptr)
         return 0;
-    std::memcpy(at, units, 2 * static_cast<size_t>(count));
+    if (count != 0)
+        std::memcpy(at, units, 2 * static_cast<size_t>(count));
     return 1;
 }
 
@@ -64,27 +116,34 @@ BOOL CKSSimpleStreamEncoder::WriteWideString(const char16_t* s) {
 }
 
 BOOL CKSSimpleStreamEncoder::WriteString(const char* s) {
-    size_t bytes = 0;
-    bool ascii = true;
-    if (s != nullptr)
-        for (; s[bytes] != 0; ++bytes)
-            ascii = ascii && static_cast<unsigned char>(s[bytes]) < 0x80;
+    size_t bytes = s != nullptr ? std::strlen(s) : 0;
     if (bytes == 0)
         return WriteUnits(nullptr, 0);
     // ASCII is the same in every ANSI code page: widened straight into the
-    // stream.
-    if (ascii && bytes <= UINT32_MAX / 2) {
-        if (!WriteCount(static_cast<uint32_t>(bytes)))
-            return 0;
-        uint8_t* at = Reserve(static_cast<uint32_t>(2 * bytes));
-        if (at == nullptr)
-            return 0;
-        for (size_t i = 0; i < bytes; ++i) {
-            at[2 * i] = static_cast<uint8_t>(s[i]);
-            at[2 * i + 1] = 0;
-        }
+    // stream, behind its count. Where the block has room the text is
+    // widened and tested in one pass, and committed only when it is ASCII.
+    CKSSimpleStream* stream = m_pStream;
+    uint64_t total = KSCountSize(static_cast<uint32_t>(bytes)) + 2 * static_cast<uint64_t>(bytes);
+    if (bytes <= UINT32_MAX / 2 && total <= UINT32_MAX && stream != nullptr &&
+        stream->HasRoom(static_cast<uint32_t>(total))) {
+        uint8_t* at = stream->m_pBuffer + stream->m_nPosition;
+        KSStoreCount(at, static_cast<uint32_t>(bytes));
+        if (!WidenAscii(s, bytes, at))
+            return WriteConverted(s, bytes);
+        stream->m_nPosition += static_cast<uint32_t>(total);
+        stream->m_nLength += static_cast<uint32_t>(total);
         return 1;
     }
+    if (bytes > UINT32_MAX / 2 || !IsAscii(s, bytes))
+        return WriteConverted(s, bytes);
+    uint8_t* at = ReserveCounted(static_cast<uint32_t>(bytes), 2 * static_cast<uint64_t>(bytes));
+    if (at == nullptr)
+        return 0;
+    WidenAscii(s, bytes, at);
+    return 1;
+}
+
+BOOL CKSSimpleStreamEncoder::WriteConverted(const char* s, size_t bytes) {
     // Short texts convert on the stack; a long one takes a heap block, and a
     // block that cannot be had fails the stream like any other allocation.
     char16_t local[256];
@@ -103,31 +162,4 @@ BOOL CKSSimpleStreamEncoder::WriteString(const char* s) {
     if (units != local)
         ksplat::HeapRelease(units);
     return written;
-}
-
-CKSSerializableEncoder::CKSSerializableEncoder(CKSSimpleStream* stream, uint32_t headerWord)
-    : CKSSimpleStreamEncoder(stream), m_nLength(0), m_nLengthPos(0), m_bPlaced(0) {
-    Open(headerWord);
-}
-
-void CKSSerializableEncoder::Open(uint32_t headerWord) {
-    // The header write may start a fresh frame, so the length word's place is
-    // known only after it.
-    if (!WriteDword(headerWord))
-        return;
-    m_nLengthPos = m_pStream->m_nPosition;
-    m_bPlaced = WriteDword(0);
-}
-
-uint32_t CKSSerializableEncoder::PatchLength() {
-    CKSSimpleStream* s = m_pStream;
-    if (!m_bPlaced || s == nullptr || !s->IsValid() || s->m_bAttached || s->m_pBuffer == nullptr)
-        return m_nLength;
-    // The length word must still lie inside the frame written since.
-    if (m_nLengthPos < KS_FRAME_HEAD_SIZE || m_nLengthPos > s->m_nPosition ||
-        s->m_nPosition - m_nLengthPos < 4)
-        return m_nLength;
-    m_nLength = s->m_nPosition - m_nLengthPos - 4;
-    std::memcpy(s->m_pBuffer + m_nLengthPos, &m_nLength, 4);
-    return m_nLength;
 }

@@ -58,14 +58,128 @@ namespace kit {
 
 // ---------------------------------------------------------------- field lists
 
-// A list of fields, written and read in order. Lists nest.
+namespace detail {
+
+// A kind of fixed wire size (kFixedSize): besides Write and Read it has
+// Size(), the bytes it takes, and Store and Load, which move a cursor over
+// bytes already reserved or bounds-checked.
+template <class K> constexpr bool kFixedSize = requires {
+    K::kFixedSize;
+};
+
+// The most bytes a kind or a field list can write, to reserve room for a list
+// before writing it: kUnbounded for kinds without a bound (MaxSize()).
+constexpr uint64_t kUnbounded = UINT64_MAX;
+constexpr uint64_t AddBounds(uint64_t a, uint64_t b) {
+    return a > kUnbounded - b ? kUnbounded : a + b;
+}
+constexpr uint64_t TimesBound(uint64_t n, uint64_t bound) {
+    return bound != 0 && n > kUnbounded / bound ? kUnbounded : n * bound;
+}
+template <class K> uint64_t MaxSize(const K& kind) {
+    if constexpr (kFixedSize<K>)
+        return kind.Size();
+    else if constexpr (requires { kind.MaxSize(); })
+        return kind.MaxSize();
+    else
+        return kUnbounded;
+}
+// A text of at most `bytes` bytes: its count and at most as many units.
+constexpr uint64_t TextBound(uint32_t bytes) {
+    return KSCountSize(bytes) + 2 * static_cast<uint64_t>(bytes);
+}
+// A whole record of class R: header, length and body.
+template <class R> uint64_t RecordBound() {
+    if constexpr (requires { R::MaxBodySize(); })
+        return AddBounds(8, R::MaxBodySize());
+    else
+        return kUnbounded;
+}
+
+// The largest room reserved for a list up front.
+constexpr uint64_t kListReserveLimit = 1 << 20;
+
+// Room for `count` elements of at most `each` bytes, reserved at once before a
+// list is written, when the bound is known and modest; the block then grows
+// once instead of once for every 4 KiB.
+inline void ReserveList(CKSSimpleStream& s, uint64_t count, uint64_t each) {
+    const uint64_t total = TimesBound(count, each);
+    if (total != 0 && total <= kListReserveLimit && !s.HasRoom(static_cast<uint32_t>(total)))
+        s.EnsureCapacity(static_cast<uint32_t>(total));
+}
+
+} // namespace detail
+
+// A list of fields, written and read in order. Lists nest. Each run of
+// fixed-size fields is written through one reservation, and read after one
+// bounds check; a run that does not fit whole is read field by field, each
+// field as far as it fits.
 template <class... K> struct Group {
     std::tuple<K...> kinds;
     template <class O> void Write(const O& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
-        std::apply([&](const K&... kind) { (kind.Write(o, e, s), ...); }, kinds);
+        WriteFrom<0>(o, e, s);
     }
     template <class O> void Read(O& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
-        std::apply([&](const K&... kind) { (kind.Read(o, d, s), ...); }, kinds);
+        ReadFrom<0>(o, d, s);
+    }
+    uint64_t MaxSize() const {
+        return std::apply(
+            [](const K&... kind) {
+                uint64_t total = 0;
+                ((total = detail::AddBounds(total, detail::MaxSize(kind))), ...);
+                return total;
+            },
+            kinds);
+    }
+
+    // The end of the run of fixed-size kinds that starts at index i.
+    static constexpr size_t RunEnd(size_t i) {
+        constexpr bool fixed[] = {detail::kFixedSize<K>..., false};
+        while (fixed[i])
+            ++i;
+        return i;
+    }
+
+    template <size_t I, class O>
+    void WriteFrom(const O& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
+        if constexpr (I < sizeof...(K)) {
+            constexpr size_t end = RunEnd(I);
+            if constexpr (end == I) {
+                std::get<I>(kinds).Write(o, e, s);
+                WriteFrom<I + 1>(o, e, s);
+            } else {
+                WriteRun<I>(o, e, std::make_index_sequence<end - I>());
+                WriteFrom<end>(o, e, s);
+            }
+        }
+    }
+    template <size_t I, class O> void ReadFrom(O& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
+        if constexpr (I < sizeof...(K)) {
+            constexpr size_t end = RunEnd(I);
+            if constexpr (end == I) {
+                std::get<I>(kinds).Read(o, d, s);
+                ReadFrom<I + 1>(o, d, s);
+            } else {
+                ReadRun<I>(o, d, s, std::make_index_sequence<end - I>());
+                ReadFrom<end>(o, d, s);
+            }
+        }
+    }
+    template <size_t I, class O, size_t... R>
+    void WriteRun(const O& o, CKSSerializableEncoder& e, std::index_sequence<R...>) const {
+        const uint32_t size = (std::get<I + R>(kinds).Size() + ...);
+        if (size == 0)
+            return; // constants sent no times
+        if (uint8_t* at = e.Reserve(size))
+            (std::get<I + R>(kinds).Store(o, at), ...);
+    }
+    template <size_t I, class O, size_t... R>
+    void ReadRun(O& o, CKSSerializableDecoder& d, CKSSimpleStream& s, std::index_sequence<R...>) const {
+        const uint32_t size = (std::get<I + R>(kinds).Size() + ...);
+        if (const uint8_t* at = d.Take(size))
+            (std::get<I + R>(kinds).Load(o, at), ...);
+        else
+            (std::get<I + R>(kinds).Read(o, d, s), ...);
     }
 };
 
@@ -107,6 +221,10 @@ template <class M> constexpr bool kInteger = std::is_integral_v<M> || std::is_en
 // read value is stored zero-extended (or truncated into a narrower member).
 template <class Wire, class C, class M> struct Int {
     M C::*member;
+    static constexpr bool kFixedSize = true;
+    static constexpr uint32_t Size() { return sizeof(Wire); }
+    void Store(const C& o, uint8_t*& at) const { KSStore(at, static_cast<Wire>(o.*member)); }
+    void Load(C& o, const uint8_t*& at) const { o.*member = static_cast<M>(KSLoad<Wire>(at)); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         detail::Put<Wire>(e, static_cast<Wire>(o.*member));
     }
@@ -139,6 +257,18 @@ template <class C, class M> constexpr Int<uint64_t, C, M> u64(M C::*member) {
 // A 64-bit member as two u32 words, low word first or high word first.
 template <bool HighFirst, class C, class M> struct Words64 {
     M C::*member;
+    static constexpr bool kFixedSize = true;
+    static constexpr uint32_t Size() { return 8; }
+    void Store(const C& o, uint8_t*& at) const {
+        uint64_t v = static_cast<uint64_t>(o.*member);
+        KSStore(at, static_cast<uint32_t>(HighFirst ? v >> 32 : v));
+        KSStore(at, static_cast<uint32_t>(HighFirst ? v : v >> 32));
+    }
+    void Load(C& o, const uint8_t*& at) const {
+        uint64_t first = KSLoad<uint32_t>(at);
+        uint64_t second = KSLoad<uint32_t>(at);
+        o.*member = static_cast<M>(HighFirst ? first << 32 | second : second << 32 | first);
+    }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         uint64_t v = static_cast<uint64_t>(o.*member);
         e.WriteDword(static_cast<uint32_t>(HighFirst ? v >> 32 : v));
@@ -160,9 +290,33 @@ template <class C, class M> constexpr Words64<true, C, M> u64highFirst(M C::*mem
     return {member};
 }
 
-// A fixed array of integers, each in its own width, in index order.
+// A fixed array of integers, each in its own width, in index order: the
+// array's own bytes, copied whole (a bool array is read as a byte each,
+// nonzero being true).
 template <class C, class T, size_t N> struct Array {
     T (C::*member)[N];
+    static constexpr bool kFixedSize = true;
+    static constexpr uint32_t Size() { return static_cast<uint32_t>(N * sizeof(T)); }
+    void Store(const C& o, uint8_t*& at) const {
+        Copy(at, o.*member);
+        at += Size();
+    }
+    void Load(C& o, const uint8_t*& at) const {
+        if constexpr (std::is_same_v<T, bool>) {
+            for (T& v : o.*member)
+                v = *at++ != 0;
+        } else {
+            Copy(o.*member, at);
+            at += Size();
+        }
+    }
+    static void Copy(void* to, const void* from) {
+        // Small arrays become a few moves; large ones take the library copy.
+        if constexpr (Size() <= 64)
+            std::memcpy(to, from, Size());
+        else
+            KSCopyBlock(to, from, Size());
+    }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         for (T v : o.*member)
             detail::Put<T>(e, v);
@@ -174,7 +328,7 @@ template <class C, class T, size_t N> struct Array {
 };
 
 template <class C, class T, size_t N> constexpr Array<C, T, N> array(T (C::*member)[N]) {
-    static_assert(std::is_integral_v<T>);
+    static_assert(std::is_integral_v<T> && N * sizeof(T) <= UINT32_MAX);
     return {member};
 }
 
@@ -184,6 +338,7 @@ template <class C, class T, size_t N> constexpr Array<C, T, N> array(T (C::*memb
 // whole characters and the terminator).
 template <class C, size_t N> struct Text {
     char (C::*member)[N];
+    static constexpr uint64_t MaxSize() { return detail::TextBound(N - 1); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const { e.WriteString(o.*member); }
     void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream&) const {
         d.ReadStringInto(o.*member, static_cast<uint32_t>(N));
@@ -199,6 +354,7 @@ template <class C, size_t N> constexpr Text<C, N> str(char (C::*member)[N]) {
 // as str.
 template <class C, size_t K, size_t N> struct TextArray {
     char (C::*member)[K][N];
+    static constexpr uint64_t MaxSize() { return detail::TimesBound(K, detail::TextBound(N - 1)); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         for (const char* row : o.*member)
             e.WriteString(row);
@@ -218,6 +374,7 @@ template <class C, size_t K, size_t N> constexpr TextArray<C, K, N> strArray(cha
 // read past and the string stays empty.
 template <class C, uint32_t N> struct Fixed {
     CKSFixedString<N> C::*member;
+    static constexpr uint64_t MaxSize() { return detail::TextBound(N - 1); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         e.WriteString((o.*member).GetString());
     }
@@ -242,6 +399,7 @@ template <class C, uint32_t N> constexpr Fixed<C, N> fixed(CKSFixedString<N> C::
 template <class C, class B, size_t N, class L> struct Bytes {
     B (C::*data)[N];
     L C::*length;
+    static constexpr uint64_t MaxSize() { return KSCountSize(N) + static_cast<uint64_t>(N); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         uint64_t n = static_cast<uint64_t>(o.*length);
         e.WriteBytes(o.*data, static_cast<uint32_t>(std::min<uint64_t>(n, N)));
@@ -259,6 +417,7 @@ constexpr Bytes<C, B, N, L> bytes(B (C::*data)[N], L C::*length) {
 
 // The empty text on the wire; a text read there is dropped.
 struct DroppedString {
+    static constexpr uint64_t MaxSize() { return 1; }
     template <class O> void Write(const O&, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         e.WriteString("");
     }
@@ -277,6 +436,13 @@ constexpr DroppedString droppedString() {
 template <class Wire> struct Constant {
     Wire value;
     uint32_t count;
+    static constexpr bool kFixedSize = true;
+    uint32_t Size() const { return count * static_cast<uint32_t>(sizeof(Wire)); }
+    template <class O> void Store(const O&, uint8_t*& at) const {
+        for (uint32_t i = 0; i < count; ++i)
+            KSStore(at, value);
+    }
+    template <class O> void Load(O&, const uint8_t*& at) const { at += Size(); }
     template <class O> void Write(const O&, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         for (uint32_t i = 0; i < count; ++i)
             detail::Put<Wire>(e, value);
@@ -298,6 +464,20 @@ template <class Wire> constexpr Constant<Wire> constant(Wire value, uint32_t cou
 // and the day as one byte each.
 template <class C> struct Date {
     KSDateTime C::*member;
+    static constexpr bool kFixedSize = true;
+    static constexpr uint32_t Size() { return 6; }
+    void Store(const C& o, uint8_t*& at) const {
+        const KSDateTime& t = o.*member;
+        KSStore(at, static_cast<uint32_t>(t.wYear));
+        KSStore(at, static_cast<uint8_t>(t.wMonth));
+        KSStore(at, static_cast<uint8_t>(t.wDay));
+    }
+    void Load(C& o, const uint8_t*& at) const {
+        KSDateTime& t = o.*member;
+        t.wYear = static_cast<uint16_t>(KSLoad<uint32_t>(at));
+        t.wMonth = KSLoad<uint8_t>(at);
+        t.wDay = KSLoad<uint8_t>(at);
+    }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         const KSDateTime& t = o.*member;
         e.WriteDword(t.wYear);
@@ -320,6 +500,20 @@ template <class C> constexpr Date<C> date(KSDateTime C::*member) {
 // one byte each.
 template <class C> struct NoteDate {
     KSDateTime C::*member;
+    static constexpr bool kFixedSize = true;
+    static constexpr uint32_t Size() { return 7; }
+    void Store(const C& o, uint8_t*& at) const {
+        const KSDateTime& t = o.*member;
+        KSStore(at, t.wYear);
+        for (uint16_t part : {t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond})
+            KSStore(at, static_cast<uint8_t>(part));
+    }
+    void Load(C& o, const uint8_t*& at) const {
+        KSDateTime& t = o.*member;
+        t.wYear = KSLoad<uint16_t>(at);
+        for (uint16_t* part : {&t.wMonth, &t.wDay, &t.wHour, &t.wMinute, &t.wSecond})
+            *part = KSLoad<uint8_t>(at);
+    }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         const KSDateTime& t = o.*member;
         e.WriteWord(t.wYear);
@@ -342,6 +536,7 @@ template <class C> constexpr NoteDate<C> noteDate(KSDateTime C::*member) {
 
 template <class C, class R> struct Nested {
     R C::*member;
+    static uint64_t MaxSize() { return detail::RecordBound<R>(); }
     void Write(const C& o, CKSSerializableEncoder&, CKSSimpleStream& s) const { (o.*member).Serialize(s); }
     void Read(C& o, CKSSerializableDecoder&, CKSSimpleStream& s) const { (o.*member).Deserialize(s); }
 };
@@ -358,6 +553,7 @@ template <class C, class E, bool FreshEach> struct List {
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         const std::vector<E>& list = o.*member;
         e.WriteDword(static_cast<uint32_t>(list.size()));
+        detail::ReserveList(s, list.size(), detail::RecordBound<E>());
         for (const E& element : list)
             element.Serialize(s);
     }
@@ -386,6 +582,7 @@ template <class C, class E, class Form, bool Append = true> struct Entries {
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         const std::vector<E>& list = o.*member;
         e.WriteDword(static_cast<uint32_t>(list.size()));
+        detail::ReserveList(s, list.size(), detail::MaxSize(Form::Fields()));
         for (const E& element : list)
             Form::Fields().Write(element, e, s);
     }
@@ -395,12 +592,11 @@ template <class C, class E, class Form, bool Append = true> struct Entries {
             list.clear();
         KSReadRecordList(d, [&] {
             const uint32_t before = s.m_nPosition;
-            E element;
-            Form::Fields().Read(element, d, s);
-            if (s.m_nPosition == before)
-                return false;
-            list.push_back(std::move(element));
-            return true;
+            Form::Fields().Read(list.emplace_back(), d, s);
+            if (s.m_nPosition != before)
+                return true;
+            list.pop_back();
+            return false;
         });
     }
 };
@@ -424,6 +620,9 @@ template <class C, class E> constexpr Entries<C, E, E, false> plainList(std::vec
 template <class C, class S, size_t N, class L> struct CountedArray {
     S (C::*data)[N];
     L C::*count;
+    static uint64_t MaxSize() {
+        return detail::AddBounds(4, detail::TimesBound(N, detail::MaxSize(S::Fields())));
+    }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(o.*count), N));
         e.WriteDword(n);
@@ -485,6 +684,7 @@ constexpr SizedBytes<C, B, N, L> sizedBytes(B (C::*data)[N], L C::*length) {
 template <class Test, class... K> struct When {
     Test test;
     Group<K...> list;
+    uint64_t MaxSize() const { return list.MaxSize(); }
     template <class O> void Write(const O& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         if (test(o))
             list.Write(o, e, s);
@@ -542,6 +742,7 @@ template <class W, class R> constexpr Custom<W, R> custom(W write, R read) {
 // own field list S::Fields(): a group of fields that several classes share.
 template <class C, class S> struct Embedded {
     S C::*member;
+    static uint64_t MaxSize() { return detail::MaxSize(S::Fields()); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         S::Fields().Write(o.*member, e, s);
     }
@@ -568,6 +769,9 @@ public:
     }
     Record& operator=(const Record&) = default;
 
+    // The most bytes the body can take (detail::kUnbounded: no bound).
+    static uint64_t MaxBodySize() { return detail::MaxSize(D::Fields()); }
+
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         D::Fields().Write(this->Self(), e, s);
         return 1;
@@ -587,6 +791,11 @@ public:
     Extends() { this->m_byVersion = static_cast<uint8_t>(this->m_byVersion + 1); }
     Extends(const Extends& source) : detail::Operations<D, Base>(source) { this->m_byVersion = kDepth; }
     Extends& operator=(const Extends&) = default;
+
+    // The base part, inline or as a record of its own, then D's fields.
+    static uint64_t MaxBodySize() {
+        return detail::AddBounds(detail::AddBounds(Base::MaxBodySize(), 8), detail::MaxSize(D::Fields()));
+    }
 
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         this->Base::SerializeAsBase(e, s);

@@ -1,11 +1,5 @@
 #include "Upgrader/kit/core/KSSerializable.h"
 
-CKSSerializableEncoder::CKSSerializableEncoder(CKSSimpleStream* stream, const CKSSerializable& object)
-    : CKSSerializableEncoder(stream, object.HeaderWord()) {}
-
-CKSSerializableDecoder::CKSSerializableDecoder(CKSSimpleStream* stream, const CKSSerializable& object)
-    : CKSSerializableDecoder(stream, object.m_wTag) {}
-
 BOOL CKSSerializable::SerializeFields(CKSSerializableEncoder&, CKSSimpleStream&) const {
     return 0;
 }

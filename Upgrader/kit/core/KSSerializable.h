@@ -38,6 +38,12 @@ public:
     uint8_t m_byFormat;
 };
 
+inline CKSSerializableEncoder::CKSSerializableEncoder(CKSSimpleStream* stream, const CKSSerializable& object)
+    : CKSSerializableEncoder(stream, object.HeaderWord()) {}
+
+inline CKSSerializableDecoder::CKSSerializableDecoder(CKSSimpleStream* stream, const CKSSerializable& object)
+    : CKSSerializableDecoder(stream, object.m_wTag) {}
+
 namespace kit {
 
 // The body of the operations that every class has, for the class T whose

@@ -26,6 +26,10 @@ uint32_t BlockSizeFor(uint32_t need) {
 
 } // namespace
 
+void KSCopyBlock(void* to, const void* from, size_t bytes) {
+    std::memcpy(to, from, bytes);
+}
+
 CKSSimpleStream::CKSSimpleStream()
     : m_pBuffer(nullptr), m_bAttached(0), m_nLength(0), m_nCapacity(0), m_nPosition(0), m_bValid(0),
       m_bFailed(0), m_nRecordEnd(0) {

@@ -9,6 +9,9 @@
 
 #include "Upgrader/kit/core/KSTypes.h"
 
+#include <cstddef>
+#include <cstring>
+
 class CKSSimpleStream {
 public:
     // Reserves KS_STREAM_INITIAL bytes: one block with the magic in place.
@@ -76,3 +79,21 @@ private:
     void Drop();
     BOOL Start(uint32_t n);
 };
+
+// Values at any byte of a frame in their little-endian wire form; the cursor
+// moves past them.
+template <class T> void KSStore(uint8_t*& at, T value) {
+    std::memcpy(at, &value, sizeof value);
+    at += sizeof value;
+}
+template <class T> T KSLoad(const uint8_t*& at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+// memcpy through the library call: a large copy of constant size that the
+// compiler expands in place becomes a string move, which runs several times
+// slower to the unaligned places of a frame.
+void KSCopyBlock(void* to, const void* from, size_t bytes);
