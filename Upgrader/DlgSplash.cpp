@@ -59,7 +59,11 @@ BOOL CDlgSplash::OnInitDialog() {
         return FALSE;
     }
     m_bmpBackground.GetBitmap(&m_bmInfo);
-    SetWindowPos(nullptr, 0, 0, m_bmInfo.bmWidth, m_bmInfo.bmHeight, SWP_NOMOVE | SWP_NOZORDER);
+    // The splash is still hidden: it is activated when it is shown, after
+    // the timer is set, so what activation costs (Wine's input method starts
+    // COM then) runs while the timer waits.
+    SetWindowPos(nullptr, 0, 0, m_bmInfo.bmWidth, m_bmInfo.bmHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowText("Ironvale");
     CenterWindow();
     UpdateWindow();
