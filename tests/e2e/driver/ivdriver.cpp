@@ -23,6 +23,7 @@
 //   regset KEY NAME VALUE             set a REG_SZ value (terminated)
 //   regsetraw KEY NAME VALUE          set a REG_SZ value whose data has no terminator
 //   regget KEY NAME                   prints the value, or that it or its key is missing
+//   regdel KEY NAME                   delete a value (a missing one is no failure)
 //   rect [ID]                         prints the current window's screen rectangle and client size, or
 //                                     its child ID's rectangle in the window's client coordinates
 //   region                            prints the current window's region as rectangles (none: no region)
@@ -493,15 +494,26 @@ bool Run(const std::string& line) {
         out.Add("existed", ::GetLastError() == ERROR_ALREADY_EXISTS ? 1 : 0).Print();
         return true;
     }
-    if (command == "regkey" || command == "regset" || command == "regsetraw" || command == "regget") {
+    if (command == "regkey" || command == "regset" || command == "regsetraw" || command == "regget" ||
+        command == "regdel") {
         HKEY root = nullptr;
         std::string subkey;
-        if (!need(command == "regkey"   ? 1
-                  : command == "regget" ? 2
-                                        : 3) ||
+        if (!need(command == "regkey"                          ? 1
+                  : command == "regget" || command == "regdel" ? 2
+                                                               : 3) ||
             !SplitKey(tokens[1].text, &root, &subkey))
             return fail("usage");
         HKEY key = nullptr;
+        if (command == "regdel") {
+            if (::RegOpenKeyExA(root, subkey.c_str(), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+                LONG result = ::RegDeleteValueA(key, tokens[2].text.c_str());
+                ::RegCloseKey(key);
+                if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND)
+                    return fail("RegDeleteValue");
+            }
+            out.Print();
+            return true;
+        }
         if (command == "regget") {
             if (::RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
                 out.Add("key", "missing").Print();
