@@ -10,7 +10,9 @@
 //   start LABEL CWD COMMAND-LINE...   start a process (the rest of the line is its command line)
 //   window LABEL [title=T] [class=C] [timeout=MS]
 //                                     wait for a visible top-level window of LABEL; it becomes current
-//   msgbox LABEL [timeout=MS]         wait for a message box of LABEL; prints caption and text; becomes current
+//   msgbox LABEL [count=N] [timeout=MS]
+//                                     wait for N message boxes of LABEL (default 1); prints the caption
+//                                     and text of the one that takes input, which becomes current
 //   press BUTTON                      click a button of the current window (control id or text)
 //   close                             send WM_CLOSE to the current window
 //   gone [timeout=MS]                 wait until the current window no longer exists
@@ -209,7 +211,7 @@ struct Search {
     bool messageBox;
     const std::string* title;
     const std::string* className;
-    HWND result;
+    std::vector<HWND> found;
 };
 
 bool IsMessageBox(HWND hWnd) {
@@ -228,14 +230,22 @@ BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM lParam) {
         return TRUE;
     if (search->className != nullptr && ClassName(hWnd) != *search->className)
         return TRUE;
-    search->result = hWnd;
-    return FALSE;
+    search->found.push_back(hWnd);
+    return TRUE;
 }
 
-HWND FindTopLevel(DWORD pid, bool messageBox, const std::string* title, const std::string* className) {
-    Search search{pid, messageBox, title, className, nullptr};
+// A matching window once there are `count` of them: the first that takes
+// input (a task-modal message box disables the others), else the first.
+HWND FindTopLevel(DWORD pid, bool messageBox, const std::string* title, const std::string* className,
+                  size_t count) {
+    Search search{pid, messageBox, title, className, {}};
     ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.result;
+    if (search.found.empty() || search.found.size() < count)
+        return nullptr;
+    for (HWND hWnd : search.found)
+        if (::IsWindowEnabled(hWnd))
+            return hWnd;
+    return search.found.front();
 }
 
 bool SplitKey(const std::string& path, HKEY* root, std::string* subkey) {
@@ -399,9 +409,10 @@ bool Run(const std::string& line) {
         std::string className = Option(tokens, "class", "");
         const std::string* wantedTitle = title.empty() ? nullptr : &title;
         const std::string* wantedClass = className.empty() ? nullptr : &className;
+        size_t count = std::strtoul(Option(tokens, "count", "1").c_str(), nullptr, 10);
         HWND hWnd = nullptr;
         if (!WaitUntil(Timeout(tokens), [&] {
-                hWnd = FindTopLevel(p->pid, messageBox, wantedTitle, wantedClass);
+                hWnd = FindTopLevel(p->pid, messageBox, wantedTitle, wantedClass, count);
                 return hWnd != nullptr;
             }))
             return fail("timeout");
