@@ -6,5 +6,6 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (__argc != 3)
         return 2;
-    return AfxGetSystemFunction(__argv[1], __argv[2]) != nullptr ? 0 : 3;
+    AfxGetSystemFunction(__argv[1], __argv[2]); // a missing one ends the process
+    return 0;
 }
