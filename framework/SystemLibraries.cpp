@@ -1,12 +1,18 @@
 #include "framework/SystemLibraries.h"
 
+#include <atomic>
 #include <cstdio>
 
-// The function `Name` of `library`, looked up once, on the first call (by way
-// of a plain function pointer, which converts to any function type).
+// The function `Name` of `library`, looked up on the first call and kept (by
+// way of a plain function pointer, which converts to any function type). The
+// address is kept in a constant-initialised static, not in a static with
+// guarded initialisation: while a lookup's message box is up, its message
+// loop may run another lookup of the same function, which must not wait for
+// the first.
 #define IV_SYSTEM_FUNCTION(library, Name)                                                                    \
-    static const auto function = reinterpret_cast<decltype(&::Name)>(                                        \
-        reinterpret_cast<void (*)()>(AfxGetSystemFunction(library, #Name)))
+    static constinit std::atomic<FARPROC> address{nullptr};                                                  \
+    const auto function =                                                                                    \
+        reinterpret_cast<decltype(&::Name)>(reinterpret_cast<void (*)()>(LookUp(address, library, #Name)))
 
 namespace {
 
@@ -15,6 +21,16 @@ constexpr char kOle[] = "ole32.dll";
 constexpr char kOleAutomation[] = "oleaut32.dll";
 constexpr char kShell[] = "shell32.dll";
 constexpr char kInternet[] = "wininet.dll";
+
+// `address` once it is known, else the function looked up (and kept there).
+FARPROC LookUp(std::atomic<FARPROC>& address, const char* library, const char* function) {
+    FARPROC found = address.load(std::memory_order_acquire);
+    if (found == nullptr) {
+        found = AfxGetSystemFunction(library, function);
+        address.store(found, std::memory_order_release);
+    }
+    return found;
+}
 
 } // namespace
 
@@ -29,7 +45,9 @@ FARPROC AfxGetSystemFunction(const char* library, const char* function) {
                       library, function);
     else
         std::snprintf(text, sizeof(text), "The system library %s has no %s.", library, function);
-    ::MessageBoxA(nullptr, text, "Error", MB_ICONERROR);
+    // Task-modal: the thread's windows take no input while the box is up, so a
+    // click meanwhile runs nothing of the program; after the box it only ends.
+    ::MessageBoxA(nullptr, text, "Error", MB_ICONERROR | MB_TASKMODAL);
     ::ExitProcess(1);
 }
 

@@ -17,8 +17,8 @@
 #include <wininet.h>
 
 // The address of `function` in the system library `library`, loading the
-// library when needed. Never null: when either cannot be found, a message
-// box names them and the process ends.
+// library when needed. Never null: when either cannot be found, a task-modal
+// message box names them and the process ends (exit code 1).
 FARPROC AfxGetSystemFunction(const char* library, const char* function);
 
 namespace sys {

@@ -10,7 +10,9 @@
 //   start LABEL CWD COMMAND-LINE...   start a process (the rest of the line is its command line)
 //   window LABEL [title=T] [class=C] [timeout=MS]
 //                                     wait for a visible top-level window of LABEL; it becomes current
-//   msgbox LABEL [timeout=MS]         wait for a message box of LABEL; prints caption and text; becomes current
+//   msgbox LABEL [count=N] [timeout=MS]
+//                                     wait for N message boxes of LABEL (default 1); prints the caption
+//                                     and text of the one that takes input, which becomes current
 //   press BUTTON                      click a button of the current window (control id or text)
 //   close                             send WM_CLOSE to the current window
 //   gone [timeout=MS]                 wait until the current window no longer exists
@@ -23,6 +25,7 @@
 //   regset KEY NAME VALUE             set a REG_SZ value (terminated)
 //   regsetraw KEY NAME VALUE          set a REG_SZ value whose data has no terminator
 //   regget KEY NAME                   prints the value, or that it or its key is missing
+//   regdel KEY NAME                   delete a value (a missing one is no failure)
 //   rect [ID]                         prints the current window's screen rectangle and client size, or
 //                                     its child ID's rectangle in the window's client coordinates
 //   region                            prints the current window's region as rectangles (none: no region)
@@ -208,7 +211,7 @@ struct Search {
     bool messageBox;
     const std::string* title;
     const std::string* className;
-    HWND result;
+    std::vector<HWND> found;
 };
 
 bool IsMessageBox(HWND hWnd) {
@@ -227,14 +230,22 @@ BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM lParam) {
         return TRUE;
     if (search->className != nullptr && ClassName(hWnd) != *search->className)
         return TRUE;
-    search->result = hWnd;
-    return FALSE;
+    search->found.push_back(hWnd);
+    return TRUE;
 }
 
-HWND FindTopLevel(DWORD pid, bool messageBox, const std::string* title, const std::string* className) {
-    Search search{pid, messageBox, title, className, nullptr};
+// A matching window once there are `count` of them: the first that takes
+// input (a task-modal message box disables the others), else the first.
+HWND FindTopLevel(DWORD pid, bool messageBox, const std::string* title, const std::string* className,
+                  size_t count) {
+    Search search{pid, messageBox, title, className, {}};
     ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.result;
+    if (search.found.empty() || search.found.size() < count)
+        return nullptr;
+    for (HWND hWnd : search.found)
+        if (::IsWindowEnabled(hWnd))
+            return hWnd;
+    return search.found.front();
 }
 
 bool SplitKey(const std::string& path, HKEY* root, std::string* subkey) {
@@ -398,9 +409,10 @@ bool Run(const std::string& line) {
         std::string className = Option(tokens, "class", "");
         const std::string* wantedTitle = title.empty() ? nullptr : &title;
         const std::string* wantedClass = className.empty() ? nullptr : &className;
+        size_t count = std::strtoul(Option(tokens, "count", "1").c_str(), nullptr, 10);
         HWND hWnd = nullptr;
         if (!WaitUntil(Timeout(tokens), [&] {
-                hWnd = FindTopLevel(p->pid, messageBox, wantedTitle, wantedClass);
+                hWnd = FindTopLevel(p->pid, messageBox, wantedTitle, wantedClass, count);
                 return hWnd != nullptr;
             }))
             return fail("timeout");
@@ -493,15 +505,26 @@ bool Run(const std::string& line) {
         out.Add("existed", ::GetLastError() == ERROR_ALREADY_EXISTS ? 1 : 0).Print();
         return true;
     }
-    if (command == "regkey" || command == "regset" || command == "regsetraw" || command == "regget") {
+    if (command == "regkey" || command == "regset" || command == "regsetraw" || command == "regget" ||
+        command == "regdel") {
         HKEY root = nullptr;
         std::string subkey;
-        if (!need(command == "regkey"   ? 1
-                  : command == "regget" ? 2
-                                        : 3) ||
+        if (!need(command == "regkey"                          ? 1
+                  : command == "regget" || command == "regdel" ? 2
+                                                               : 3) ||
             !SplitKey(tokens[1].text, &root, &subkey))
             return fail("usage");
         HKEY key = nullptr;
+        if (command == "regdel") {
+            if (::RegOpenKeyExA(root, subkey.c_str(), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+                LONG result = ::RegDeleteValueA(key, tokens[2].text.c_str());
+                ::RegCloseKey(key);
+                if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND)
+                    return fail("RegDeleteValue");
+            }
+            out.Print();
+            return true;
+        }
         if (command == "regget") {
             if (::RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
                 out.Add("key", "missing").Print();
