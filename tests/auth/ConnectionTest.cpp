@@ -396,6 +396,7 @@ TEST_F(AuthConnection, ReceiveBlockingTakesTheWholeNamedFrame) {
         {"whole", login, login.size(), false, "", static_cast<int>(login.size())},
         {"split inside a unit", login, 11, true, "", static_cast<int>(login.size())},
         {"split inside the header", login, 5, true, "", static_cast<int>(login.size())},
+        {"next frame behind the rest", login, 11, true, next, static_cast<int>(login.size())},
         {"zero unit, next frame behind the rest", zeroUnit, 10, true, next, 16},
         {"closed after a part", login, 40, false, "", 0},
         {"closed first", login, 0, false, "", 0},
