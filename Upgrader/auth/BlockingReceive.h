@@ -28,9 +28,10 @@ template <class Receive> int ReceiveFrameOnce(CMsge& msg, Receive&& receive) {
 }
 
 // Receives a frame of named-field text into `buffer` (AUTH_RECEIVE_BLOCK
-// bytes): first as much as the buffer takes, then what the frame's text
-// still lacks, until nothing is missing, never past the buffer. The total
-// received, or the failing receive's result.
+// bytes): first as much as the buffer takes (which may bring bytes that
+// follow the frame), then what the frame still lacks by its length field,
+// until nothing is missing; those later receives end at the frame's end and
+// never pass the buffer. The total received, or the failing receive's result.
 template <class Receive> int ReceiveNamedFrame(uint8_t* buffer, Receive&& receive) {
     CMsge msg;
     int total = 0;

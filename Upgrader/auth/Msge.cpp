@@ -179,13 +179,10 @@ bool CMsge::ReadNamedFrame(const void* frame, size_t frameSize, int32_t* remaini
     std::memset(m_szFieldText, 0, sizeof m_szFieldText);
     const size_t copy = header.Copyable(kFieldTextUnits * sizeof(char16_t));
     std::memcpy(m_szFieldText, header.payload, copy);
-    // The text ends at a zero unit among the whole units held, or else runs
-    // on through every byte held (half a unit at the end included).
-    const size_t wholeUnits = copy / sizeof(char16_t);
-    const size_t units = TextUnits(m_szFieldText, wholeUnits);
-    const size_t textBytes = units < wholeUnits ? 2 * units : copy;
+    // A zero unit may end the text early, never the frame: what the frame
+    // lacks is its length less the payload bytes held.
     if (remaining != nullptr)
-        *remaining = std::max(m_nLength - static_cast<int32_t>(textBytes), 0);
+        *remaining = m_nLength - static_cast<int32_t>(std::min(header.held, static_cast<size_t>(m_nLength)));
     return true;
 }
 

@@ -41,7 +41,8 @@ public:
     // False for code 0, a negative length or less than a header.
     bool ReadFrame(const void* frame, size_t frameSize, int32_t* remaining = nullptr);
     // Reads a frame whose payload is named-field text into the field text.
-    // `remaining` gets the payload bytes the text still lacks.
+    // `remaining` gets the payload bytes the frame still lacks: its length
+    // less the bytes held, whether or not the text stops at a zero unit.
     bool ReadNamedFrame(const void* frame, size_t frameSize, int32_t* remaining = nullptr);
     // Splits the field text into fields (the last pair ends at the head).
     bool ParseNamedFields();

@@ -1,6 +1,7 @@
 // The blocking receives' bookkeeping over scripted receives: a named frame
 // whole, in pieces (its header too, and pieces that end inside a text unit),
-// and a peer that closes or fails first.
+// with a zero unit in its text, longer than the buffer, and a peer that
+// closes or fails first.
 #include "Upgrader/auth/BlockingReceive.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,10 @@ TEST(BlockingReceive, NamedFrameIsTakenToItsLastByte) {
     const Bytes frame = NamedFrame(u"nUserNum\x0001"
                                    u"2735\x0001"); // 28 payload bytes
     const Bytes next = {1, 0, 0, 0, 0, 0, 0, 0};
+    // A zero unit ends the text, not the frame; a 12-byte frame follows.
+    const Bytes zeroUnit = NamedFrame(std::u16string(u"a\0b\x0001", 4), NamedFrame(u"xy"));
+    // A frame longer than the buffer: the receives stop at the buffer's end.
+    const Bytes overlong = NamedFrame(std::u16string(2048, u'x'));
     struct Case {
         const char* what;
         Bytes stream;
@@ -67,6 +72,9 @@ TEST(BlockingReceive, NamedFrameIsTakenToItsLastByte) {
         // The first receive may take what follows the frame; none after it does.
         {"with the next frame", NamedFrame(u"k\x0001v\x0001", next), {}, 0, 24, {4096}},
         {"next frame after the rest", NamedFrame(u"k\x0001v\x0001", next), {10}, 0, 16, {4096, 6}},
+        {"zero unit, next frame in the first receive", zeroUnit, {}, 0, 28, {4096}},
+        {"zero unit, next frame after the rest", zeroUnit, {10}, 0, 16, {4096, 6}},
+        {"longer than the buffer", overlong, {100}, 0, 4096, {4096, 3996}},
         {"header in pieces", frame, {3, 2, 10}, 0, 36, {4096, 5, 3, 28}},
         {"a piece ends inside a unit", frame, {9, 3}, 0, 36, {4096, 27, 24}},
         // The peer sends the first bytes of the frame, then closes or fails.

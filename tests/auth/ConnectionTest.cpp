@@ -368,25 +368,42 @@ std::string LoginFrame() {
     return std::string(reinterpret_cast<const char*>(msg.GetFrame()), static_cast<size_t>(msg.GetSize()));
 }
 
+// A login-coded frame of `payload`.
+std::string FrameOf(const std::string& payload) {
+    std::string frame(8, '\0');
+    const int32_t code = AUTH_LOGIN, length = static_cast<int32_t>(payload.size());
+    std::memcpy(frame.data(), &code, 4);
+    std::memcpy(frame.data() + 4, &length, 4);
+    return frame + payload;
+}
+
 // The named frame whole, split (the second part sent only once the first
-// receive has taken the first), and a peer that closes after a part or
-// before anything.
+// receive has taken the first, with the next frame behind it), and a peer
+// that closes after a part or before anything.
 TEST_F(AuthConnection, ReceiveBlockingTakesTheWholeNamedFrame) {
-    const std::string frame = LoginFrame();
+    const std::string login = LoginFrame();
+    // Text units "a", 0, "b", U+0001: the zero unit ends the text, not the frame.
+    const std::string zeroUnit = FrameOf(std::string("a\0\0\0b\0\x01\0", 8));
+    const std::string next = FrameOf(std::string("x\0y\0", 4));
     struct Case {
         const char* what;
-        size_t first; // bytes sent at once
-        bool rest;    // the rest follows once they are taken; else the peer closes
+        std::string frame;
+        size_t first;      // bytes sent at once
+        bool rest;         // the rest follows once they are taken; else the peer closes
+        std::string after; // sent behind the rest; it stays waiting
         int result;
     } cases[] = {
-        {"whole", frame.size(), false, static_cast<int>(frame.size())},
-        {"split inside a unit", 11, true, static_cast<int>(frame.size())},
-        {"split inside the header", 5, true, static_cast<int>(frame.size())},
-        {"closed after a part", 40, false, 0},
-        {"closed first", 0, false, 0},
+        {"whole", login, login.size(), false, "", static_cast<int>(login.size())},
+        {"split inside a unit", login, 11, true, "", static_cast<int>(login.size())},
+        {"split inside the header", login, 5, true, "", static_cast<int>(login.size())},
+        {"next frame behind the rest", login, 11, true, next, static_cast<int>(login.size())},
+        {"zero unit, next frame behind the rest", zeroUnit, 10, true, next, 16},
+        {"closed after a part", login, 40, false, "", 0},
+        {"closed first", login, 0, false, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string& frame = c.frame;
         m_posts.clear();
         BlockingPeer peer;
         CAsyncConnection connection;
@@ -402,13 +419,17 @@ TEST_F(AuthConnection, ReceiveBlockingTakesTheWholeNamedFrame) {
         if (c.rest) {
             EXPECT_TRUE(Peer::WaitFor([&] { return peer.Waiting() == 0; }))
                 << "the first receive took the first part";
-            EXPECT_TRUE(peer.Send(frame.substr(c.first)));
+            // Then the peer closes: a receive that asks for more than the
+            // frame ends instead of blocking.
+            EXPECT_TRUE(peer.Send(frame.substr(c.first) + c.after));
+            peer.Close();
         }
         receiver.join();
         EXPECT_EQ(result, c.result);
         const size_t held = c.result > 0 ? frame.size() : c.first;
         EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), held), frame.substr(0, held));
-        Peer::WaitFor([] { return true; });
+        EXPECT_TRUE(Peer::WaitFor([&] { return peer.Waiting() == c.after.size(); }))
+            << "no receive took a byte behind the frame";
         EXPECT_EQ(Find(WM_AUTH_DISCONNECTED, kDisconnected) != nullptr, c.result == 0);
     }
 }

@@ -178,14 +178,15 @@ TEST(NamedFields, ReadNamedFrameStaysInsideBothBuffers) {
     halfUnit.push_back('x'); // and the low byte of the next unit
     Bytes oddWhole = Frame(7, 9, text);
     oddWhole.push_back('x');
-    Bytes stopped = Frame(7, 20, {'k', 0, 0, 0, 'v', 0}); // the text ends at its zero unit
+    // The text ends at its zero unit; the frame lacks the 14 bytes not held.
+    Bytes stopped = Frame(7, 20, {'k', 0, 0, 0, 'v', 0});
     Bytes huge = Frame(7, 9000, Bytes(9000, 'a'));
     const Case cases[] = {
         {"whole", Frame(7, 8, text), true, 0},      {"partial", part, true, 12},
         {"half a unit held", halfUnit, true, 11},   {"odd length, whole", oddWhole, true, 0},
-        {"zero unit", stopped, true, 18},           {"empty", Frame(7, 0), true, 0},
+        {"zero unit", stopped, true, 14},           {"empty", Frame(7, 0), true, 0},
         {"code 0", Frame(0, 8, text), false, 0},    {"negative length", Frame(7, -8, text), false, 0},
-        {"short header", Bytes{1, 2, 3}, false, 0}, {"past the field text", huge, true, 9000 - 8192},
+        {"short header", Bytes{1, 2, 3}, false, 0}, {"past the field text", huge, true, 0},
     };
     for (const Case& c : cases) {
         CMsge msg;

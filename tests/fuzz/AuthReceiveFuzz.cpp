@@ -2,10 +2,11 @@
 // is the byte stream the peer sends, handed out in receives of at most the
 // size the input's head chooses; once the stream is spent the peer closes
 // (or fails). Checked: every receive stays inside the buffer, the buffer
-// holds the stream's bytes in order, a whole frame of named-field text is
-// received to its last byte and, after the first receive, no further, and a
-// single receive reads
-// into the message what the frame reader makes of those bytes.
+// holds the stream's bytes in order, a frame of named-field text that the
+// buffer holds whole (zero units in its text included) is received to its
+// last byte and no receive after the first asks for a byte past it, and a
+// single receive reads into the message what the frame reader makes of
+// those bytes.
 //
 //   byte 0      bit 0: the single receive (else the named frame)
 //               bit 1: the peer fails at the end (else it closes)
@@ -55,26 +56,28 @@ struct Peer {
     }
 };
 
-// A frame the named-field writer could have made: a positive code, an even
-// length that the buffer holds whole, and text without a zero unit.
-bool IsNamedFrame(const uint8_t* stream, size_t size) {
+// The size of the frame the stream starts with when it is a named frame the
+// buffer holds whole (a positive code, a length from 0 to what the buffer
+// takes beside the header), else 0. Its text may hold zero units.
+size_t NamedFrameSize(const uint8_t* stream, size_t size) {
     if (size < AUTH_FRAME_HEADER)
-        return false;
+        return 0;
     const int32_t code = Le32(stream), length = Le32(stream + 4);
-    if (code < 1 || length < 0 || length % 2 != 0 || length > AUTH_RECEIVE_BLOCK - 8)
-        return false;
-    const size_t held = std::min(size - AUTH_FRAME_HEADER, static_cast<size_t>(length));
-    for (size_t i = 0; i + 1 < held; i += 2)
-        if (stream[AUTH_FRAME_HEADER + i] == 0 && stream[AUTH_FRAME_HEADER + i + 1] == 0)
-            return false;
-    return true;
+    if (code < 1 || length < 0 || length > AUTH_RECEIVE_BLOCK - 8)
+        return 0;
+    return AUTH_FRAME_HEADER + static_cast<size_t>(length);
 }
 
 void NamedFrame(Peer& peer) {
     uint8_t buffer[AUTH_RECEIVE_BLOCK];
     std::memset(buffer, 0xEE, sizeof buffer);
+    const size_t frame = NamedFrameSize(peer.stream, peer.size);
     const int result = ReceiveNamedFrame(buffer, [&](uint8_t* into, int size) {
         Require(into >= buffer && into < buffer + sizeof buffer);
+        // The first receive may take more than the frame; the later ones
+        // ask for no byte of what follows it.
+        if (frame != 0 && peer.calls > 0)
+            Require(static_cast<size_t>(into - buffer) + static_cast<size_t>(size) <= frame);
         return peer.Send(into, size, static_cast<size_t>(buffer + sizeof buffer - into));
     });
     Require(std::memcmp(buffer, peer.stream, peer.sent) == 0);
@@ -82,10 +85,7 @@ void NamedFrame(Peer& peer) {
         Require(static_cast<size_t>(result) == peer.sent);
     else
         Require(result == peer.end && peer.sent == peer.size);
-    if (IsNamedFrame(peer.stream, peer.size)) {
-        const size_t frame = AUTH_FRAME_HEADER + static_cast<size_t>(Le32(peer.stream + 4));
-        // The first receive may take more than the frame; the later ones
-        // take what it still lacks.
+    if (frame != 0) {
         if (peer.size >= frame)
             Require(result > 0 && static_cast<size_t>(result) == std::max(frame, peer.first));
         else

@@ -85,7 +85,7 @@ TEST(KitEncoder, DoubleByteTextTravelsAsOneUnit) {
 // Texts are widened in blocks of 8 and 4 bytes whose last one overlaps:
 // every length around those blocks, all ASCII or with one other byte at each
 // place, written where the block has room and where it must grow. The next
-// value must follow the text exactly.
+// value must follow the text exactly, and the trailer the payload.
 TEST(KitEncoder, TextsOfEveryLengthAroundTheBlocks) {
     for (uint32_t fill : {0u, 4070u}) {
         for (size_t n = 1; n <= 40; ++n) {
@@ -111,6 +111,9 @@ TEST(KitEncoder, TextsOfEveryLengthAroundTheBlocks) {
                 ASSERT_EQ(s.m_nLength, fill + expected.size()) << n << " " << other;
                 EXPECT_EQ(Hex(s.m_pBuffer + 8 + fill, expected.size()), Hex(expected))
                     << "fill " << fill << ", length " << n << ", other byte at " << other;
+                const uint8_t* frame = s.FinishFrame();
+                ASSERT_NE(frame, nullptr);
+                EXPECT_EQ(Hex(frame + s.FrameEnd(), 4), "9e 11 8a 00");
             }
         }
     }

@@ -18,7 +18,8 @@ TEST(KitStream, NewStreamFinishesAsEmptyFrame) {
     EXPECT_EQ(s.GetFrameSize(), 12u);
 }
 
-// Reservations: whether the block grows, and to what, after `written` bytes.
+// Reservations: whether the block grows, and to what, after `written` bytes;
+// the writers' cheap test for room agrees, the trailer counted.
 TEST(KitStream, GrowsToTheNextBlockAboveNeedPlusTrailer) {
     struct Case {
         uint32_t written, n, capacity;
@@ -36,6 +37,7 @@ TEST(KitStream, GrowsToTheNextBlockAboveNeedPlusTrailer) {
         for (uint32_t i = 0; i < c.written; ++i)
             enc.WriteByte(static_cast<uint8_t>(i));
         ASSERT_EQ(s.m_nCapacity, 4096u);
+        EXPECT_EQ(s.HasRoom(c.n), c.capacity == 4096u) << "written " << c.written << " n " << c.n;
         EXPECT_TRUE(s.EnsureCapacity(c.n));
         EXPECT_EQ(s.m_nCapacity, c.capacity) << "written " << c.written << " n " << c.n;
     }
