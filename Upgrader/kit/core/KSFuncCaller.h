@@ -10,9 +10,11 @@
 #include <utility>
 
 constexpr uint32_t KS_REPLY_BUFFER_SIZE = 0x100000;
-// The largest reply read from a buffer of the library's own: four times the
-// offered buffer. A larger one is refused (and still freed).
-constexpr uint32_t KS_REPLY_OWN_MAX = 4 * KS_REPLY_BUFFER_SIZE;
+// The largest reply read from a buffer of the library's own, which it hands
+// out for a reply that outgrows the offered one: twice the offered buffer,
+// so that no reply is read with a budget above 36 MiB (KSReadBudget). A
+// larger one is refused, and still freed.
+constexpr uint32_t KS_REPLY_OWN_MAX = 2 * KS_REPLY_BUFFER_SIZE;
 
 // Holds a lock for its lifetime.
 class CKSAutoLock {
