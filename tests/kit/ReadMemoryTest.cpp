@@ -156,8 +156,9 @@ uint32_t GetGames(CKSGetGameListFunc& request) {
 }
 
 // Game lists of empty records through the bridge: 65,537 of them (a frame
-// of 524,332 bytes) would take 340 MB as game records, the largest reply
-// the offered buffer takes 690 MB. Each fails within the bound.
+// of 524,332 bytes) would be 346 MB of game records (5,280 bytes each), the
+// largest reply the offered buffer takes 692 MB. Each fails within the
+// bound.
 TEST_F(KitReadMemory, ListRepliesOfEmptyRecordsFailWithinTheBound) {
     struct Case {
         const char* name;
@@ -241,9 +242,9 @@ public:
 };
 
 // A member event of a mebibyte of empty member records (each member takes
-// about 2 KB), read whole or into a program short of memory: it is
-// dispatched as an event that could not be read, with its default values,
-// and its frame goes back to the library.
+// 584 bytes, 76 MB in all), read whole or into a program short of memory:
+// it is dispatched as an event that could not be read, with its default
+// values, and its frame goes back to the library.
 TEST_F(KitReadMemory, OversizedListEventsAreDispatchedUnread) {
     const uint32_t members = (KS_EVENT_FRAME_MAX - 32) / 8;
     const Bytes record = Record(
