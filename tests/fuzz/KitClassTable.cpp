@@ -90,8 +90,8 @@ private:
             Walk(o, k.list);
     }
     template <class O, class C, class R> void Walk(O& o, const kit::Nested<C, R>& k) { Any(o.*k.member); }
-    template <class O, class C, class S> void Walk(O& o, const kit::Embedded<C, S>& k) {
-        Walk(o.*k.member, S::Fields());
+    template <class O, class C, class S, class F> void Walk(O& o, const kit::Embedded<C, S, F>& k) {
+        Walk(o.*k.member, F::Fields());
     }
     template <class O, class C, class S, size_t N, class L>
     void Walk(O& o, const kit::CountedArray<C, S, N, L>& k) {

@@ -11,9 +11,9 @@
 //
 // Checked: every frame goes back to the library exactly once; the event the
 // handler dispatches is the one a reader of the same frame (bounded by its
-// length field) makes; writing it, reading that back and writing again
-// gives the same bytes; the guild presence an event books is what the
-// client state then holds, and no other event books any.
+// length field, and by its read budget) makes; writing it, reading that
+// back and writing again gives the same bytes; the guild presence an event
+// books is what the client state then holds, and no other event books any.
 #include "tests/fuzz/KitClassTable.h"
 
 #include "Upgrader/kit/client/KSClientState.h"
@@ -45,17 +45,21 @@ public:
     kitfuzz::Bytes m_written;
 };
 
-// The frame read as the handler promises to: its head taken as there, its
-// length field bounding the rest.
-void ReadFrame(CKSEvent& event, const kitfuzz::Bytes& frame) {
+// The event of `code` read from the frame as the handler promises to: its
+// head taken as there, its length field bounding the rest; an event read
+// over its frame's budget keeps its default values.
+std::unique_ptr<CKSEvent> ReadFrame(uint32_t code, const kitfuzz::Bytes& frame) {
+    std::unique_ptr<CKSEvent> event{CreateEventByCode(code)};
     uint32_t magic = 0, length = 0;
     std::memcpy(&magic, frame.data(), 4);
     std::memcpy(&length, frame.data() + 4, 4);
-    if (magic != KS_FRAME_MAGIC || length > KS_EVENT_FRAME_MAX - KS_FRAME_OVERHEAD)
-        return;
+    if (event == nullptr || magic != KS_FRAME_MAGIC || length > KS_EVENT_FRAME_MAX - KS_FRAME_OVERHEAD)
+        return event;
     CKSSimpleStream stream;
-    if (stream.Attach(frame.data(), length + KS_FRAME_OVERHEAD, 1))
-        event.Deserialize(stream);
+    if (stream.Attach(frame.data(), length + KS_FRAME_OVERHEAD, 1) && event->Deserialize(stream) &&
+        stream.m_bOverBudget)
+        event.reset(CreateEventByCode(code));
+    return event;
 }
 
 } // namespace
@@ -99,13 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     handler.OnEventReceived(code, frame);
     Require(KSStandin_LiveBuffers() == 0 && KSStandin_BadFrees() == 0);
 
-    std::unique_ptr<CKSEvent> event{CreateEventByCode(code)};
+    const std::unique_ptr<CKSEvent> event = ReadFrame(code, handed);
     Require(handler.m_nDispatched == (event != nullptr ? 1 : 0));
     if (event == nullptr) {
         Require(state->m_guildOnlineList.empty());
         return 0;
     }
-    ReadFrame(*event, handed);
     const kitfuzz::Bytes once = kitfuzz::WrittenRecord(*event);
     Require(!once.empty() && handler.m_written == once);
     std::unique_ptr<CKSEvent> again{CreateEventByCode(code)};

@@ -20,8 +20,9 @@
 // the library's own that a successful call hands out goes back exactly once
 // (a refused call hands nothing out); the result and the request's
 // reply block are what reading the reply bytes the bridge was given (as far
-// as the reported length, and no further than the offered buffer) makes of
-// them, and writing that block, reading it back and writing again gives
+// as the reported length, and no further than the offered buffer or the
+// largest reply of the library's own; a read over its budget gives 0) makes
+// of them, and writing that block, reading it back and writing again gives
 // the same bytes.
 #include "tests/fuzz/KitClassTable.h"
 
@@ -104,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bound = reported == KSSTANDIN_LENGTH_AUTO ? placed : reported;
         break;
     case KSSTANDIN_PLACE_OWN:
-        bound = reported == KSSTANDIN_LENGTH_AUTO ? placed : reported;
+        bound = std::min(reported == KSSTANDIN_LENGTH_AUTO ? placed : reported, KS_REPLY_OWN_MAX);
         break;
     case KSSTANDIN_PLACE_NONE:
         inOffered = true;
@@ -124,7 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<CKSFunc> expected{line.make()};
         expected->m_bRequest = 0;
         CKSSimpleStream stream;
-        const BOOL read = stream.Attach(given.data(), bound, 1) ? expected->Deserialize(stream) : 0;
+        const BOOL read = stream.Attach(given.data(), bound, 1)
+                              ? expected->Deserialize(stream) && !stream.m_bOverBudget
+                              : 0;
         Require(result == (read ? expected->m_nResult : 0));
         const kitfuzz::Bytes block = kitfuzz::WrittenRecord(*request);
         Require(request->m_bRequest == 0 && block == kitfuzz::WrittenRecord(*expected));

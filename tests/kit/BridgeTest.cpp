@@ -120,6 +120,11 @@ TEST_F(KitBridge, GameManagerCheckReplies) {
     badTrailer.back() ^= 0xFF;
     const Bytes otherTag = MakeFrame(Record(KS_TAG_EVENT, Concat({Dword(1), installed})));
     const Bytes shortBody = MakeFrame(Record(KS_TAG_FUNC, Dword(1)));
+    // Replies padded out to the largest frame read from a buffer of the
+    // library's own, and one byte more.
+    const auto padded = [&](uint32_t frameSize) {
+        return MakeFrame(Record(KS_TAG_FUNC, Concat({Dword(1), installed, Bytes(frameSize - 28)})));
+    };
     struct Case {
         const char* name;
         int returned;
@@ -143,6 +148,9 @@ TEST_F(KitBridge, GameManagerCheckReplies) {
         {"short reply", 1, KSSTANDIN_PLACE_OFFERED, shortBody, KSSTANDIN_LENGTH_AUTO, 0},
         {"null reply", 1, KSSTANDIN_PLACE_NULL, good, KSSTANDIN_LENGTH_AUTO, 0},
         {"reported length cuts the frame", 1, KSSTANDIN_PLACE_OWN, good, 20, 0},
+        {"largest own reply", 1, KSSTANDIN_PLACE_OWN, padded(KS_REPLY_OWN_MAX), KSSTANDIN_LENGTH_AUTO, 1},
+        {"own reply too large", 1, KSSTANDIN_PLACE_OWN, padded(KS_REPLY_OWN_MAX + 1), KSSTANDIN_LENGTH_AUTO,
+         0},
     };
     for (const Case& c : cases) {
         KSStandin_Reset();

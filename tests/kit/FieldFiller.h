@@ -112,8 +112,8 @@ private:
         o.*k.count = static_cast<L>(n);
     }
     template <class O, class T, class... K> void Fill(O& o, const kit::When<T, K...>& k) { Fill(o, k.list); }
-    template <class O, class C, class S> void Fill(O& o, const kit::Embedded<C, S>& k) {
-        Fill(o.*k.member, S::Fields());
+    template <class O, class C, class S, class F> void Fill(O& o, const kit::Embedded<C, S, F>& k) {
+        Fill(o.*k.member, F::Fields());
     }
     // Constants and dropped texts carry nothing.
     template <class O, class K> void Fill(O&, const K&) {}

@@ -44,16 +44,21 @@ uint32_t EventFrameSize(const uint8_t* frame) {
     return length + KS_FRAME_OVERHEAD;
 }
 
-void ReadEvent(CKSEvent& event, const uint8_t* frame) {
-    if (frame == nullptr)
-        return;
+// The event of `code` as read from `frame`. An event that cannot be read
+// (not a kit frame, another record, over its read budget, out of memory)
+// keeps its default values. Null when no event can be made.
+std::unique_ptr<CKSEvent> ReadEvent(uint32_t code, const uint8_t* frame) {
+    std::unique_ptr<CKSEvent> event{CreateEventByCode(code)};
+    if (event == nullptr || frame == nullptr)
+        return event;
     const uint32_t size = EventFrameSize(frame);
-    if (size == 0)
-        return;
     CKSSimpleStream stream;
-    if (stream.Attach(frame, size, 1))
-        event.Deserialize(stream);
-    stream.Release();
+    if (size != 0 && !KSReadReceivedFrame(stream, *event, frame, size)) {
+        // Whatever a failed read left goes, the memory it holds with it.
+        event.reset();
+        event.reset(CreateEventByCode(code));
+    }
+    return event;
 }
 
 // What the client state keeps of the event.
@@ -90,8 +95,7 @@ void Book(CKSEvent& event) {
 } // namespace
 
 int CKSEventHandler::OnEventReceived(uint32_t code, uint8_t* frame) {
-    if (std::unique_ptr<CKSEvent> event{CreateEventByCode(code)}) {
-        ReadEvent(*event, frame);
+    if (std::unique_ptr<CKSEvent> event = ReadEvent(code, frame)) {
         Book(*event);
         DispatchEvent(event.get());
     }

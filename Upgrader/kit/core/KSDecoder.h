@@ -10,6 +10,7 @@
 
 #include "Upgrader/kit/core/KSStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -68,6 +69,15 @@ public:
         const uint8_t* at = m_pStream->m_pBuffer + position;
         position += n;
         return at;
+    }
+
+    // The bytes between the position and the nearer of the record end and
+    // the frame end.
+    uint32_t BytesLeft() const {
+        if (!Readable())
+            return 0;
+        const uint32_t limit = Limit();
+        return m_pStream->m_nPosition < limit ? limit - m_pStream->m_nPosition : 0;
     }
 
     CKSSimpleStream* m_pStream;
@@ -174,14 +184,31 @@ private:
     uint32_t m_nOuterEnd; // the stream's record end before this record opened
 };
 
-// The list form: a u32 element count, then one record per element.
-// `readElement` reads one record and returns nonzero when it decoded. The
-// list stops at the first element that does not decode or consumes nothing,
-// so a count from the wire never runs past the bytes that are there. Returns
-// the number of elements read.
+// The memory an element of a list takes: the object, and for the pattern's
+// classes the buffers its fixed strings take (E::HeapBound()).
+template <class E> constexpr uint64_t KSFootprint() {
+    if constexpr (requires { E::HeapBound(); })
+        return sizeof(E) + E::HeapBound();
+    else
+        return sizeof(E);
+}
+
+// How many of the `count` elements a list announces it may read: no more
+// than the bytes left could carry at `wireBytes` each at least, nor than
+// the frame's read budget pays for at `footprint` bytes of memory each
+// (which the budget is charged). A list that the budget cuts short leaves
+// the frame over its budget, and the frame's read fails.
+inline uint32_t KSListLength(CKSSimpleStreamDecoder& decoder, uint32_t count, uint32_t wireBytes,
+                             uint64_t footprint) {
+    count = std::min(count, decoder.BytesLeft() / wireBytes);
+    return count != 0 ? decoder.m_pStream->Afford(count, footprint) : 0;
+}
+
+// Reads up to `count` elements of a list; `readElement` reads one and
+// returns nonzero when it decoded. The list stops at the first element that
+// does not decode or consumes nothing. Returns the number of elements read.
 template <class ReadElement>
-uint32_t KSReadRecordList(CKSSimpleStreamDecoder& decoder, ReadElement&& readElement) {
-    uint32_t count = decoder.ReadDword();
+uint32_t KSReadRecordList(CKSSimpleStreamDecoder& decoder, uint32_t count, ReadElement&& readElement) {
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t before = decoder.m_pStream->m_nPosition;
         if (!readElement() || decoder.m_pStream->m_nPosition == before)
@@ -190,16 +217,20 @@ uint32_t KSReadRecordList(CKSSimpleStreamDecoder& decoder, ReadElement&& readEle
     return count;
 }
 
-// The list form read into a vector: emptied, then one element appended per
-// record read. Each record is read into its element in place. The element
-// starts as a copy of the one before it, as if one temporary were reused for
-// every record (the fields a record does not set keep the previous
-// element's values), or as a fresh default element when `freshEach` is set.
+// The list form read into a vector: a u32 element count, then one record
+// per element. The vector is emptied, then holds one element per record
+// read, each read into its element in place. The element starts as a copy
+// of the one before it, as if one temporary were reused for every record
+// (the fields a record does not set keep the previous element's values), or
+// as a fresh default element when `freshEach` is set. The elements the
+// count may bring (KSListLength) are reserved at once.
 template <class Element>
 uint32_t KSReadRecordVector(CKSSimpleStreamDecoder& decoder, CKSSimpleStream& stream,
                             std::vector<Element>& list, bool freshEach = false) {
-    list.clear();
-    return KSReadRecordList(decoder, [&] {
+    list = std::vector<Element>();
+    const uint32_t count = KSListLength(decoder, decoder.ReadDword(), 8, KSFootprint<Element>());
+    list.reserve(count);
+    return KSReadRecordList(decoder, count, [&] {
         if (freshEach || list.empty())
             list.emplace_back();
         else

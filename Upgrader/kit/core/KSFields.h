@@ -36,7 +36,7 @@
 //   presenceByte                       a flag sent as one byte, and fields sent when it is nonzero
 //   trailing<C>                        C's last block, only while the object is a C itself
 //   custom                             a hand-written write and read
-//   embedded                           a plain structure's own field list, inline
+//   embedded                           a plain structure by its own field list (or a form's), inline
 //   countedArray                       a count member and the first count entries of an array
 //   sizedBytes                         a u32 length, then counted bytes: the length sent twice
 //
@@ -88,6 +88,15 @@ template <class K> uint64_t MaxSize(const K& kind) {
 constexpr uint64_t TextBound(uint32_t bytes) {
     return KSCountSize(bytes) + 2 * static_cast<uint64_t>(bytes);
 }
+// The most bytes of the general allocator that a kind's members take beside
+// the object: the buffers of its fixed strings (HeapSize()). The elements of
+// a list are counted as they are read.
+template <class K> uint64_t HeapSize(const K& kind) {
+    if constexpr (requires { kind.HeapSize(); })
+        return kind.HeapSize();
+    else
+        return 0;
+}
 // A whole record of class R: header, length and body.
 template <class R> uint64_t RecordBound() {
     if constexpr (requires { R::MaxBodySize(); })
@@ -130,6 +139,10 @@ template <class... K> struct Group {
                 return total;
             },
             kinds);
+    }
+    uint64_t HeapSize() const {
+        return std::apply([](const K&... kind) { return (uint64_t{0} + ... + detail::HeapSize(kind)); },
+                          kinds);
     }
 
     // The end of the run of fixed-size kinds that starts at index i.
@@ -375,6 +388,7 @@ template <class C, size_t K, size_t N> constexpr TextArray<C, K, N> strArray(cha
 template <class C, uint32_t N> struct Fixed {
     CKSFixedString<N> C::*member;
     static constexpr uint64_t MaxSize() { return detail::TextBound(N - 1); }
+    static constexpr uint64_t HeapSize() { return N; }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream&) const {
         e.WriteString((o.*member).GetString());
     }
@@ -537,6 +551,7 @@ template <class C> constexpr NoteDate<C> noteDate(KSDateTime C::*member) {
 template <class C, class R> struct Nested {
     R C::*member;
     static uint64_t MaxSize() { return detail::RecordBound<R>(); }
+    static uint64_t HeapSize() { return R::HeapBound(); }
     void Write(const C& o, CKSSerializableEncoder&, CKSSimpleStream& s) const { (o.*member).Serialize(s); }
     void Read(C& o, CKSSerializableDecoder&, CKSSimpleStream& s) const { (o.*member).Deserialize(s); }
 };
@@ -589,8 +604,12 @@ template <class C, class E, class Form, bool Append = true> struct Entries {
     void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
         std::vector<E>& list = o.*member;
         if constexpr (!Append)
-            list.clear();
-        KSReadRecordList(d, [&] {
+            list = std::vector<E>();
+        // Each element takes a byte at least.
+        const uint32_t count =
+            KSListLength(d, d.ReadDword(), 1, sizeof(E) + detail::HeapSize(Form::Fields()));
+        list.reserve(list.size() + count);
+        KSReadRecordList(d, count, [&] {
             const uint32_t before = s.m_nPosition;
             Form::Fields().Read(list.emplace_back(), d, s);
             if (s.m_nPosition != before)
@@ -685,6 +704,7 @@ template <class Test, class... K> struct When {
     Test test;
     Group<K...> list;
     uint64_t MaxSize() const { return list.MaxSize(); }
+    uint64_t HeapSize() const { return list.HeapSize(); }
     template <class O> void Write(const O& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         if (test(o))
             list.Write(o, e, s);
@@ -738,22 +758,24 @@ template <class W, class R> constexpr Custom<W, R> custom(W write, R read) {
     return {write, read};
 }
 
-// A plain structure (not a record) held in a member, written inline by its
-// own field list S::Fields(): a group of fields that several classes share.
-template <class C, class S> struct Embedded {
+// A plain structure (not a record) held in a member, written inline by the
+// field list Form::Fields() over it (the structure's own S::Fields() by
+// default): a group of fields that several classes share.
+template <class C, class S, class Form> struct Embedded {
     S C::*member;
-    static uint64_t MaxSize() { return detail::MaxSize(S::Fields()); }
+    static uint64_t MaxSize() { return detail::MaxSize(Form::Fields()); }
+    static uint64_t HeapSize() { return detail::HeapSize(Form::Fields()); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
-        S::Fields().Write(o.*member, e, s);
+        Form::Fields().Write(o.*member, e, s);
     }
     void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
-        S::Fields().Read(o.*member, d, s);
+        Form::Fields().Read(o.*member, d, s);
     }
 };
 
-template <class C, class S> constexpr Embedded<C, S> embedded(S C::*member) {
+template <class Form = void, class C, class S> constexpr auto embedded(S C::*member) {
     static_assert(!std::is_base_of_v<CKSSerializable, S>, "a nested record is kit::record");
-    return {member};
+    return Embedded<C, S, std::conditional_t<std::is_void_v<Form>, S, Form>>{member};
 }
 
 // ---------------------------------------------------------------- bases
@@ -771,6 +793,8 @@ public:
 
     // The most bytes the body can take (detail::kUnbounded: no bound).
     static uint64_t MaxBodySize() { return detail::MaxSize(D::Fields()); }
+    // The buffers the object's fixed strings take.
+    static uint64_t HeapBound() { return detail::HeapSize(D::Fields()); }
 
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         D::Fields().Write(this->Self(), e, s);
@@ -796,6 +820,7 @@ public:
     static uint64_t MaxBodySize() {
         return detail::AddBounds(detail::AddBounds(Base::MaxBodySize(), 8), detail::MaxSize(D::Fields()));
     }
+    static uint64_t HeapBound() { return Base::HeapBound() + detail::HeapSize(D::Fields()); }
 
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         this->Base::SerializeAsBase(e, s);

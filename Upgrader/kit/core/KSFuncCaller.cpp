@@ -72,15 +72,11 @@ uint32_t CKSFuncCaller::Call(CKSFunc* request) {
     if (KSCO_CallKSFunc(request->m_nCode, frame, &reply, &replyLength) != 1)
         return 0;
 
-    // The reply is read in place, within the length the library reports (and
-    // within the offered buffer when it is there).
-    uint32_t bound =
-        reply == m_pReplyBuffer && replyLength > KS_REPLY_BUFFER_SIZE ? KS_REPLY_BUFFER_SIZE : replyLength;
+    // The reply is read in place, within the length the library reports and
+    // within the offered buffer, or KS_REPLY_OWN_MAX for a buffer of its own.
+    const uint32_t cap = reply == m_pReplyBuffer ? KS_REPLY_BUFFER_SIZE : KS_REPLY_OWN_MAX;
     request->m_bRequest = 0;
-    BOOL read = 0;
-    if (reply != nullptr && stream.Attach(reply, bound, 1))
-        read = request->Deserialize(stream);
-    stream.Release();
+    const BOOL read = KSReadReceivedFrame(stream, *request, reply, replyLength < cap ? replyLength : cap);
     if (reply != nullptr && reply != m_pReplyBuffer)
         KSCO_MemoryFree(reply);
     return read ? request->m_nResult : 0;

@@ -10,6 +10,11 @@
 #include <utility>
 
 constexpr uint32_t KS_REPLY_BUFFER_SIZE = 0x100000;
+// The largest reply read from a buffer of the library's own, which it hands
+// out for a reply that outgrows the offered one: twice the offered buffer,
+// so that no reply is read with a budget above 36 MiB (KSReadBudget). A
+// larger one is refused, and still freed.
+constexpr uint32_t KS_REPLY_OWN_MAX = 2 * KS_REPLY_BUFFER_SIZE;
 
 // Holds a lock for its lifetime.
 class CKSAutoLock {
@@ -36,8 +41,9 @@ public:
 
     // Runs one request under the lock and returns the reply's result: 0 when
     // the library refused the call, when the reply is not a frame of the
-    // request's record, when the request could not be written, and for a
-    // call made from inside another call on the same thread.
+    // request's record or could not be read within its read budget or the
+    // memory there is, when the request could not be written, and for a call
+    // made from inside another call on the same thread.
     uint32_t Call(CKSFunc* request);
 
     int MemoryFree(uint8_t* buffer);

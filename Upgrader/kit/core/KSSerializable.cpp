@@ -1,5 +1,7 @@
 #include "Upgrader/kit/core/KSSerializable.h"
 
+#include <new>
+
 BOOL CKSSerializable::SerializeFields(CKSSerializableEncoder&, CKSSimpleStream&) const {
     return 0;
 }
@@ -27,6 +29,20 @@ CKSSerializable& CKSSerializable::operator=(const CKSSerializable& source) {
     stream.Rewind();
     Deserialize(stream);
     return *this;
+}
+
+BOOL KSReadReceivedFrame(CKSSimpleStream& stream, CKSSerializable& object, const uint8_t* frame,
+                         uint32_t size) {
+    BOOL read = 0;
+    if (frame != nullptr && stream.Attach(frame, size, 1)) {
+        try {
+            read = object.Deserialize(stream) && !stream.m_bOverBudget;
+        } catch (const std::bad_alloc&) {
+            read = 0;
+        }
+    }
+    stream.Release();
+    return read;
 }
 
 CKSFunc::CKSFunc(uint32_t code, uint8_t format, uint32_t param, uint32_t option)

@@ -38,6 +38,13 @@ public:
     uint8_t m_byFormat;
 };
 
+// Reads a frame received from outside (at most `size` bytes, read in place
+// through `stream`) into `object`. Nonzero when the frame is whole, holds
+// the object's record and was read within the frame's read budget; a read
+// that runs out of memory fails like any other. The stream is released.
+BOOL KSReadReceivedFrame(CKSSimpleStream& stream, CKSSerializable& object, const uint8_t* frame,
+                         uint32_t size);
+
 inline CKSSerializableEncoder::CKSSerializableEncoder(CKSSimpleStream* stream, const CKSSerializable& object)
     : CKSSerializableEncoder(stream, object.HeaderWord()) {}
 

@@ -32,7 +32,7 @@ void KSCopyBlock(void* to, const void* from, size_t bytes) {
 
 CKSSimpleStream::CKSSimpleStream()
     : m_pBuffer(nullptr), m_bAttached(0), m_nLength(0), m_nCapacity(0), m_nPosition(0), m_bValid(0),
-      m_bFailed(0), m_nRecordEnd(0) {
+      m_bFailed(0), m_nRecordEnd(0), m_nReadBudget(UINT64_MAX), m_bOverBudget(0) {
     EnsureCapacity(KS_STREAM_INITIAL);
 }
 
@@ -50,6 +50,8 @@ void CKSSimpleStream::Drop() {
     m_nPosition = 0;
     m_bValid = 0;
     m_nRecordEnd = 0;
+    m_nReadBudget = UINT64_MAX;
+    m_bOverBudget = 0;
 }
 
 void CKSSimpleStream::Release() {
@@ -147,5 +149,6 @@ BOOL CKSSimpleStream::Attach(const uint8_t* buffer, uint32_t size, BOOL keep) {
     m_nLength = length;
     m_nPosition = KS_FRAME_HEAD_SIZE;
     m_bValid = 1;
+    m_nReadBudget = KSReadBudget(length);
     return 1;
 }

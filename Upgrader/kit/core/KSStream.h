@@ -50,8 +50,21 @@ public:
     // when `keep` is nonzero (read in place, never freed or written by the
     // stream), else copied. Returns 0, with the stream empty, when the bytes
     // are not a whole frame within `size`. A null buffer leaves the stream
-    // as it was.
+    // as it was. The frame's lists are read within its read budget.
     BOOL Attach(const uint8_t* buffer, uint32_t size, BOOL keep);
+
+    // Of `count` list elements that take `each` bytes of memory, how many
+    // the read budget still pays for; those are taken from it. Fewer than
+    // `count` leaves the frame over its budget: its read has failed.
+    uint32_t Afford(uint32_t count, uint64_t each) {
+        const uint64_t most = each != 0 ? m_nReadBudget / each : count;
+        if (most < count) {
+            m_bOverBudget = 1;
+            count = static_cast<uint32_t>(most);
+        }
+        m_nReadBudget -= count * each;
+        return count;
+    }
 
     BOOL IsValid() const { return m_bValid; }
 
@@ -74,11 +87,21 @@ public:
     // End of the innermost record being read (0: none); the record decoder
     // keeps nested records inside their parent with it.
     uint32_t m_nRecordEnd;
+    // Memory the lists read from this frame may still take: bounded for a
+    // received frame (KSReadBudget), unbounded for a frame of our own.
+    uint64_t m_nReadBudget;
+    // Set when a list needed more than the budget had left.
+    BOOL m_bOverBudget;
 
 private:
     void Drop();
     BOOL Start(uint32_t n);
 };
+
+// The read budget of a received frame with `length` payload bytes.
+constexpr uint64_t KSReadBudget(uint32_t length) {
+    return KS_READ_BUDGET_BASE + static_cast<uint64_t>(KS_READ_BUDGET_PER_BYTE) * length;
+}
 
 // Values at any byte of a frame in their little-endian wire form; the cursor
 // moves past them.

@@ -19,6 +19,13 @@ constexpr uint32_t KS_FRAME_OVERHEAD = 12; // head and trailer
 constexpr uint32_t KS_STREAM_INITIAL = 1024;
 constexpr uint32_t KS_STREAM_BLOCK = 0x1000;
 
+// What the lists of a received frame may hold in memory: a base that a few
+// hundred full-sized elements fit in, and 16 bytes for each byte of
+// payload. A record can be as small as its 8-byte header while the element
+// it becomes takes kilobytes, so the bytes alone do not bound the memory.
+constexpr uint32_t KS_READ_BUDGET_BASE = 4 << 20;
+constexpr uint32_t KS_READ_BUDGET_PER_BYTE = 16;
+
 // Two-bit tags of the compact count form.
 constexpr uint8_t KS_COUNT_1BYTE = 0;
 constexpr uint8_t KS_COUNT_2BYTE = 1;

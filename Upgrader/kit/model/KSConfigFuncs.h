@@ -219,16 +219,17 @@ public:
 
 // An entry of the server lists on the wire: two numbers, the host (at most
 // 31 characters) and the port.
-struct KSServerEntryForm {
-    static auto Address() {
+struct KSServerAddressForm {
+    static auto Fields() {
         return kit::fields(kit::fixed(&CKSServerAddress::m_strHost), kit::u16(&CKSServerAddress::m_wPort));
     }
+};
+
+struct KSServerEntryForm {
     static auto Fields() {
         using E = CKSServerEntry;
-        return kit::fields(
-            kit::u32(&E::m_nValue1), kit::u32(&E::m_nValue2),
-            kit::custom([](const E& o, auto& e, auto& s) { Address().Write(o.m_address, e, s); },
-                        [](E& o, auto& d, auto& s) { Address().Read(o.m_address, d, s); }));
+        return kit::fields(kit::u32(&E::m_nValue1), kit::u32(&E::m_nValue2),
+                           kit::embedded<KSServerAddressForm>(&E::m_address));
     }
 };
 
