@@ -4,13 +4,15 @@
 // the reply of every request of the request factory's table through the
 // bridge, and a frame of each kind of the authentication protocol, whole and
 // received in pieces. Every field of a kit object has a value of its own,
-// so nested records, lists and gated fields are on the wire.
+// so nested records, lists and gated fields are on the wire. Besides, texts
+// for the text conversion targets.
 //
 //   fuzz_seeds <folder>
 #include "tests/fuzz/KitClassTable.h"
 
 #include "Upgrader/auth/Msge.h"
 #include "Upgrader/kit/client/KSFactory.h"
+#include "Upgrader/kit/platform/Platform.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,6 +55,9 @@ public:
 private:
     std::filesystem::path m_root;
 };
+
+// A double-byte character of the native build's code page.
+constexpr char kDoubleByte[] = "\xB0\xA1";
 
 std::string Name(const char* kind, uint32_t number, const char* suffix = "") {
     char name[64];
@@ -141,6 +146,36 @@ bool ReplySeeds(Corpus& corpus) {
     return ok;
 }
 
+// The text targets: texts of lengths around the conversion blocks and the
+// stack buffers, ASCII and with a double-byte character, to widen (from the
+// stream's start) and to narrow (into a buffer one larger than the text).
+bool TextSeeds(Corpus& corpus) {
+    bool ok = true;
+    for (uint32_t n : {0u, 5u, 8u, 9u, 17u, 40u, 65u, 257u, 1000u}) {
+        for (bool ascii : {true, false}) {
+            std::string text;
+            for (uint32_t i = 0; i < n; ++i)
+                text += static_cast<char>('a' + i % 26);
+            if (!ascii && n >= 2)
+                text.replace(n / 2 - 1, 2, kDoubleByte);
+            Bytes widen = {0, 0, 0};
+            widen.insert(widen.end(), text.begin(), text.end());
+            std::u16string units(text.size(), u'\0');
+            units.resize(ksplat::AnsiToUtf16(text.data(), text.size(), units.data()));
+            const uint32_t size = static_cast<uint32_t>(units.size()) + 1;
+            Bytes narrow = {1, static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8)};
+            for (char16_t unit : units)
+                narrow.insert(narrow.end(), {uint8_t(unit), uint8_t(unit >> 8)});
+            const char* kind = ascii ? "-ascii" : "-double-byte";
+            for (const char* target : {"fuzz_kit_text", "fuzz_kit_text_scalar"}) {
+                ok &= corpus.Write(target, Name("widen", n, kind), widen);
+                ok &= corpus.Write(target, Name("narrow", n, kind), narrow);
+            }
+        }
+    }
+    return ok;
+}
+
 Bytes FrameOf(const CMsge& msg) {
     return Bytes(msg.GetFrame(), msg.GetFrame() + msg.GetSize());
 }
@@ -205,6 +240,7 @@ int main(int argc, char** argv) {
     bool ok = DecodeSeeds(corpus);
     ok = EventSeeds(corpus) && ok;
     ok = ReplySeeds(corpus) && ok;
+    ok = TextSeeds(corpus) && ok;
     ok = AuthSeeds(corpus) && ok;
     return ok ? 0 : 1;
 }
