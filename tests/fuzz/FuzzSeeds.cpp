@@ -226,11 +226,12 @@ bool LargeListSeeds(Corpus& corpus) {
 }
 
 // The text targets: texts of lengths around the conversion blocks and the
-// stack buffers, ASCII and with a double-byte character, to widen (from the
-// stream's start) and to narrow (into a buffer one larger than the text).
+// stack buffers, and one with a four-byte count, ASCII and with a
+// double-byte character, to widen (from the stream's start) and to narrow
+// (into a buffer one larger than the text).
 bool TextSeeds(Corpus& corpus) {
     bool ok = true;
-    for (uint32_t n : {0u, 5u, 8u, 9u, 17u, 40u, 65u, 257u, 1000u}) {
+    for (uint32_t n : {0u, 5u, 8u, 9u, 17u, 40u, 65u, 257u, 1000u, 20000u}) {
         for (bool ascii : {true, false}) {
             std::string text;
             for (uint32_t i = 0; i < n; ++i)

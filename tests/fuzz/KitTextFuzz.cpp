@@ -19,6 +19,7 @@
 // units.
 #include "tests/kit/KitTestUtil.h"
 
+#include "Upgrader/kit/core/KSFuncCaller.h"
 #include "Upgrader/kit/platform/Platform.h"
 
 #include <algorithm>
@@ -31,6 +32,10 @@ namespace {
 using kittest::Bytes;
 
 constexpr uint8_t kNext = 0x5A; // the value after the text
+
+// The build runs this target with -max_len IV_FUZZ_MAX_LEN: texts as long as
+// the largest frame the kit takes in, past every form of the count.
+static_assert(IV_FUZZ_MAX_LEN == 3 + KS_REPLY_BUFFER_SIZE);
 
 void Require(bool condition) {
     if (!condition)
