@@ -45,9 +45,12 @@ function(iv_test name)
     add_test(NAME ${name} COMMAND ${name})
 endfunction()
 
-# iv_fuzzer(name SOURCES ... [DEPS ...]): a libFuzzer target (native-asan only).
+# iv_fuzzer(name SOURCES ... [DEPS ...] [MAX_LEN n]): a libFuzzer target
+# (native-asan only). MAX_LEN, the largest input the target is run with (else
+# libFuzzer's default, 4096 bytes unless a seed is larger), goes to fuzzers.txt
+# beside the target and to its sources as IV_FUZZ_MAX_LEN.
 function(iv_fuzzer name)
-    cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(A "" "MAX_LEN" "SOURCES;DEPS" ${ARGN})
     if(NOT IV_FUZZ OR IV_WIN32)
         return()
     endif()
@@ -55,6 +58,10 @@ function(iv_fuzzer name)
     target_link_libraries(${name} PRIVATE iv_options ${A_DEPS})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    if(A_MAX_LEN)
+        target_compile_definitions(${name} PRIVATE IV_FUZZ_MAX_LEN=${A_MAX_LEN})
+        set_property(TARGET ${name} PROPERTY IV_FUZZ_MAX_LEN ${A_MAX_LEN})
+    endif()
     set_property(GLOBAL APPEND PROPERTY IV_FUZZERS ${name})
 endfunction()
 

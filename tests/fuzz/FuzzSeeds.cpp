@@ -4,13 +4,20 @@
 // the reply of every request of the request factory's table through the
 // bridge, and a frame of each kind of the authentication protocol, whole and
 // received in pieces. Every field of a kit object has a value of its own,
-// so nested records, lists and gated fields are on the wire.
+// so nested records, lists and gated fields are on the wire. Besides, a
+// list reply and a list event of over half a megabyte each, and texts for
+// the text conversion targets.
 //
 //   fuzz_seeds <folder>
 #include "tests/fuzz/KitClassTable.h"
 
 #include "Upgrader/auth/Msge.h"
+#include "Upgrader/kit/client/KSEventHandler.h"
 #include "Upgrader/kit/client/KSFactory.h"
+#include "Upgrader/kit/core/KSFuncCaller.h"
+#include "Upgrader/kit/model/KSChatRoomEvents.h"
+#include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "Upgrader/kit/platform/Platform.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,6 +60,9 @@ public:
 private:
     std::filesystem::path m_root;
 };
+
+// A double-byte character of the native build's code page.
+constexpr char kDoubleByte[] = "\xB0\xA1";
 
 std::string Name(const char* kind, uint32_t number, const char* suffix = "") {
     char name[64];
@@ -141,6 +151,111 @@ bool ReplySeeds(Corpus& corpus) {
     return ok;
 }
 
+// A game list reply of 2,000 games (about 0.6 MiB), placed in the offered
+// buffer, and a channel's member list event of 2,500 members (about
+// 0.55 MiB): lists long enough for faults that only large frames show. Each
+// element has values of its own; one text of each holds a double-byte
+// character. (More and smaller elements in as many bytes only cost time: a
+// run of 3,000 games took a quarter longer, one of 10,000 members nearly
+// twice as long, in the sanitizer build.)
+constexpr uint32_t kLargeGameList = 2000;
+constexpr uint32_t kLargeMemberList = 2500;
+
+bool LargeListSeeds(Corpus& corpus) {
+    CKSGetGameListFunc reply;
+    reply.m_bRequest = 0;
+    reply.m_nResult = 1;
+    reply.m_gameList.m_games.resize(kLargeGameList);
+    for (uint32_t i = 0; i < kLargeGameList; ++i) {
+        CKSGameInfo& game = reply.m_gameList.m_games[i];
+        game.m_nField1 = 0x1000 + i;
+        game.m_nField2 = i % 7;
+        std::snprintf(game.m_szField3, sizeof game.m_szField3, "G%04u", i);
+        std::snprintf(game.m_szField4, sizeof game.m_szField4, "Game %u %s", i, kDoubleByte);
+        std::snprintf(game.m_szField5, sizeof game.m_szField5, "1.0.%u", i);
+        std::snprintf(game.m_szField6, sizeof game.m_szField6, "C:\\Games\\G%04u\\Game.exe", i);
+        std::snprintf(game.m_szField7, sizeof game.m_szField7, "-game %u", i);
+        std::snprintf(game.m_szField8, sizeof game.m_szField8, "http://games.example/%u", i);
+        game.m_byField9 = static_cast<uint8_t>(i);
+        game.m_nField10 = i * 3;
+        std::snprintf(game.m_szField11, sizeof game.m_szField11, "G%04u.ico", i);
+        std::snprintf(game.m_szField12, sizeof game.m_szField12,
+                      "Game %u of the catalogue, with its patch notes", i);
+        game.m_nField13 = i & 1;
+    }
+    Bytes replySeed = {0, 0, 0, 0, 0, 0, 0};
+    const auto table = kit::FuncFactoryTable();
+    for (size_t index = 0; index < table.size(); ++index)
+        if (table[index].code == CKSGetGameListFunc::kCode) {
+            replySeed[0] = static_cast<uint8_t>(index);
+            replySeed[1] = static_cast<uint8_t>(index >> 8);
+        }
+    const Bytes replyFrame = StreamFrame(kitfuzz::WrittenRecord(reply));
+    replySeed.insert(replySeed.end(), replyFrame.begin(), replyFrame.end());
+
+    std::vector<CKSChannelMemberInfo> members(kLargeMemberList);
+    for (uint32_t i = 0; i < kLargeMemberList; ++i) {
+        char text[128];
+        members[i].m_nUserKeyHigh = 0x10000 + i;
+        members[i].m_nField2 = i % 5;
+        std::snprintf(text, sizeof text, "member%05u", i);
+        members[i].m_strName = text;
+        std::snprintf(
+            text, sizeof text,
+            "away %u %s: in game G%04u on the second server of the east region, back in ten minutes or so", i,
+            kDoubleByte, i % 2000);
+        members[i].m_strField4 = text;
+        members[i].m_nField5 = i;
+    }
+    const CKSChannelMemberInfoListEvent event(0x4321, members);
+    Bytes eventSeed;
+    Put32(eventSeed, CKSChannelMemberInfoListEvent::kCode);
+    eventSeed.push_back(0);
+    const Bytes record = kitfuzz::WrittenRecord(event);
+    eventSeed.insert(eventSeed.end(), record.begin(), record.end());
+
+    // Both must fit what the frames allow (the offered buffer; the event
+    // frame cap with the frame's own words).
+    if (replyFrame.size() > KS_REPLY_BUFFER_SIZE || record.size() + KS_FRAME_OVERHEAD > KS_EVENT_FRAME_MAX) {
+        std::fprintf(stderr, "fuzz_seeds: a large list seed is over its frame cap\n");
+        return false;
+    }
+    return corpus.Write("fuzz_kit_reply", Name("reply", CKSGetGameListFunc::kCode, "-large"), replySeed) &&
+           corpus.Write("fuzz_kit_events", Name("event", CKSChannelMemberInfoListEvent::kCode, "-large"),
+                        eventSeed);
+}
+
+// The text targets: texts of lengths around the conversion blocks and the
+// stack buffers, and one with a four-byte count, ASCII and with a
+// double-byte character, to widen (from the stream's start) and to narrow
+// (into a buffer one larger than the text).
+bool TextSeeds(Corpus& corpus) {
+    bool ok = true;
+    for (uint32_t n : {0u, 5u, 8u, 9u, 17u, 40u, 65u, 257u, 1000u, 20000u}) {
+        for (bool ascii : {true, false}) {
+            std::string text;
+            for (uint32_t i = 0; i < n; ++i)
+                text += static_cast<char>('a' + i % 26);
+            if (!ascii && n >= 2)
+                text.replace(n / 2 - 1, 2, kDoubleByte);
+            Bytes widen = {0, 0, 0};
+            widen.insert(widen.end(), text.begin(), text.end());
+            std::u16string units(text.size(), u'\0');
+            units.resize(ksplat::AnsiToUtf16(text.data(), text.size(), units.data()));
+            const uint32_t size = static_cast<uint32_t>(units.size()) + 1;
+            Bytes narrow = {1, static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8)};
+            for (char16_t unit : units)
+                narrow.insert(narrow.end(), {uint8_t(unit), uint8_t(unit >> 8)});
+            const char* kind = ascii ? "-ascii" : "-double-byte";
+            for (const char* target : {"fuzz_kit_text", "fuzz_kit_text_scalar"}) {
+                ok &= corpus.Write(target, Name("widen", n, kind), widen);
+                ok &= corpus.Write(target, Name("narrow", n, kind), narrow);
+            }
+        }
+    }
+    return ok;
+}
+
 Bytes FrameOf(const CMsge& msg) {
     return Bytes(msg.GetFrame(), msg.GetFrame() + msg.GetSize());
 }
@@ -205,6 +320,8 @@ int main(int argc, char** argv) {
     bool ok = DecodeSeeds(corpus);
     ok = EventSeeds(corpus) && ok;
     ok = ReplySeeds(corpus) && ok;
+    ok = LargeListSeeds(corpus) && ok;
+    ok = TextSeeds(corpus) && ok;
     ok = AuthSeeds(corpus) && ok;
     return ok ? 0 : 1;
 }

@@ -10,6 +10,9 @@
 //   script      one operation a byte
 //   the rest    the frame, or the payload to wrap
 //
+// The bounded reads go into heap buffers of exactly the size they are given,
+// so that a write past it is caught.
+//
 // Class mode: reads an arbitrary record body into an object of one of the
 // kit's classes, then checks that writing it, reading that into a fresh
 // object and writing again gives the same bytes, that the copy through the
@@ -23,6 +26,7 @@
 #include "tests/fuzz/KitClassTable.h"
 #include "tests/kit/TestRecords.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -51,12 +55,21 @@ void CheckTerminated(const char* s) {
         Check(std::strlen(s) < 0x80000000u);
 }
 
+// A text read into a buffer of `size` elements ends within it (a buffer of
+// size 0 holds nothing).
+template <class T> void CheckTerminatedWithin(const T* buffer, uint32_t size) {
+    Check(size == 0 || std::find(buffer, buffer + size, T(0)) != buffer + size);
+}
+
+// A zeroed heap buffer of exactly `size` elements (a unique block even for
+// 0), so that any write past its stated size is caught.
+template <class T> std::unique_ptr<T[]> Exactly(uint32_t size) {
+    return std::unique_ptr<T[]>(new T[size]());
+}
+
 void RunOperation(uint8_t op, CKSSimpleStream& stream, CKSSimpleStreamDecoder& d,
                   std::vector<std::unique_ptr<CKSSerializableDecoder>>& scopes) {
-    uint32_t size = op >> 4; // 0 to 15: sizes of the bounded reads
-    char narrow[16];
-    char16_t wide[16];
-    uint8_t bytes[16];
+    const uint32_t size = op >> 4; // 0 to 15: sizes of the bounded reads
     switch (op & 15) {
     case 0:
         d.ReadCount();
@@ -73,33 +86,38 @@ void RunOperation(uint8_t op, CKSSimpleStream& stream, CKSSimpleStreamDecoder& d
     case 4:
         d.ReadQword();
         break;
-    case 5:
-        std::memset(wide, 0, sizeof wide);
-        d.ReadWideStringInto(wide, size);
-        CheckTerminated(wide);
+    case 5: {
+        const auto wide = Exactly<char16_t>(size);
+        d.ReadWideStringInto(wide.get(), size);
+        CheckTerminatedWithin(wide.get(), size);
         break;
+    }
     case 6:
         CheckTerminated(d.ReadWideString());
         break;
-    case 7:
-        std::memset(narrow, 0, sizeof narrow);
-        d.ReadAnsiStringInto(narrow, size);
-        CheckTerminated(narrow);
+    case 7: {
+        const auto narrow = Exactly<char>(size);
+        d.ReadAnsiStringInto(narrow.get(), size);
+        CheckTerminatedWithin(narrow.get(), size);
         break;
+    }
     case 8:
         CheckTerminated(d.ReadAnsiString());
         break;
-    case 9:
-        std::memset(narrow, 0, sizeof narrow);
-        d.ReadStringInto(narrow, size);
-        CheckTerminated(narrow);
+    case 9: {
+        const auto narrow = Exactly<char>(size);
+        d.ReadStringInto(narrow.get(), size);
+        CheckTerminatedWithin(narrow.get(), size);
         break;
+    }
     case 10:
         CheckTerminated(d.ReadString());
         break;
-    case 11:
-        Check(d.ReadBytes(bytes, size) <= size);
+    case 11: {
+        const auto bytes = Exactly<uint8_t>(size);
+        Check(d.ReadBytes(bytes.get(), size) <= size);
         break;
+    }
     case 12:
         scopes.push_back(std::make_unique<CKSSerializableDecoder>(&stream, kTags[size % 3]));
         break;

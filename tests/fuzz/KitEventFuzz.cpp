@@ -27,6 +27,10 @@
 
 namespace {
 
+// The build runs this target with -max_len IV_FUZZ_MAX_LEN: raw bytes up to
+// the frame cap, and record bytes whose frame passes it.
+static_assert(IV_FUZZ_MAX_LEN == 5 + KS_EVENT_FRAME_MAX);
+
 void Require(bool condition) {
     if (!condition)
         __builtin_trap();

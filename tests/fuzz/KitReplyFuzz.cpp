@@ -36,6 +36,12 @@
 
 namespace {
 
+// The build runs this target with -max_len IV_FUZZ_MAX_LEN: replies that
+// fill the offered buffer, no longer ones (the stand-in would move those to
+// a buffer of its own, which the checks below do not model).
+constexpr size_t kHead = 7;
+static_assert(IV_FUZZ_MAX_LEN == kHead + KS_REPLY_BUFFER_SIZE);
+
 void Require(bool condition) {
     if (!condition)
         __builtin_trap();
@@ -55,7 +61,7 @@ void KSCO_CALL CallAgain(uint32_t, void* user) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 7)
+    if (size < kHead || size - kHead > KS_REPLY_BUFFER_SIZE)
         return 0;
     CKSFuncCaller* caller = CKSFuncCaller::GetInstance();
     Require(caller != nullptr);
@@ -71,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int placement = data[2] & 3;
     const bool refused = (data[2] & 4) != 0;
     const bool nestedCall = (data[2] & 16) != 0;
-    const uint8_t* reply = data + 7;
-    const auto placed = static_cast<uint32_t>(size - 7);
+    const uint8_t* reply = data + kHead;
+    const auto placed = static_cast<uint32_t>(size - kHead);
     uint32_t reported = KSSTANDIN_LENGTH_AUTO;
     if ((data[2] & 8) != 0) {
         std::memcpy(&reported, data + 3, 4);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -136,40 +137,36 @@ TEST(KitDecoder, CutNeverSplitsADoubleByteCharacter) {
 }
 
 // Texts are narrowed from the wire in blocks of 8 and 4 units whose last one
-// overlaps: every length around those blocks, all ASCII or with a unit 0 or
-// a unit above ASCII at each place, read into buffers of several sizes. The
-// result is the platform's bounded conversion of the text before its first
-// unit 0, nothing is written after its terminator, and the whole text is
-// consumed.
+// overlaps: lengths around those blocks, all ASCII or with a unit 0 or a unit
+// above ASCII at each place (of a long text, near its ends and in its
+// middle), read into buffers of several sizes. The
+// buffer ends up as the platform's bounded conversion of the text before its
+// first unit 0 leaves it (nothing is written after the terminator, nothing
+// at all into a buffer of size 0), and the whole text is consumed.
 TEST(KitDecoder, TextsOfEveryLengthAroundTheBlocks) {
-    for (uint32_t n = 1; n <= 40; ++n) {
+    for (uint32_t n : TextLengthsAroundTheBlocks()) {
         for (char16_t special : {u'\0', u'\u00e9', u'\ufffd'}) {
-            for (uint32_t at = 0; at <= n; ++at) { // at == n: all ASCII
-                char16_t units[41];
+            for (uint32_t at : TextPlaces(n)) { // at == n: all ASCII
+                std::u16string units;
                 for (uint32_t i = 0; i < n; ++i)
-                    units[i] = static_cast<char16_t>('a' + i % 26);
+                    units += static_cast<char16_t>('a' + i % 26);
                 if (at < n)
                     units[at] = special;
-                Bytes payload = {static_cast<uint8_t>(n << 2)};
-                for (uint32_t i = 0; i < n; ++i)
-                    payload.insert(payload.end(), {uint8_t(units[i]), uint8_t(units[i] >> 8)});
+                Bytes payload = Count(n);
+                for (char16_t unit : units)
+                    payload.insert(payload.end(), {uint8_t(unit), uint8_t(unit >> 8)});
                 payload.push_back(0x5A);
-                uint32_t before = 0;
-                while (before < n && units[before] != 0)
-                    ++before;
-                for (uint32_t size : {n + 1, n, n / 2 + 1, 1u, 64u}) {
-                    char expected[64];
-                    ksplat::Utf16ToAnsiBounded(units, before, expected, size);
+                const size_t before = std::min<size_t>(units.find(u'\0'), n);
+                for (uint32_t size : {n + 1, n, n / 2 + 1, 1u, 64u, n + 24}) {
+                    std::string expected(n + 64, '#');
+                    ksplat::Utf16ToAnsiBounded(units.data(), before, expected.data(), size);
                     AttachedStream a(payload);
                     CKSSimpleStreamDecoder dec(&a.stream);
-                    char buffer[64];
-                    std::memset(buffer, '#', sizeof buffer);
-                    ASSERT_EQ(dec.ReadStringInto(buffer, size), buffer);
+                    std::string buffer(n + 64, '#');
+                    ASSERT_EQ(dec.ReadStringInto(buffer.data(), size), buffer.data());
                     const std::string where =
                         "length " + Num(n) + ", special at " + Num(at) + ", size " + Num(size);
-                    EXPECT_STREQ(buffer, expected) << where;
-                    for (size_t k = std::strlen(buffer) + 1; k < sizeof buffer; ++k)
-                        ASSERT_EQ(buffer[k], '#') << where << ", byte " << k;
+                    EXPECT_EQ(buffer, expected) << where;
                     EXPECT_EQ(dec.ReadByte(), 0x5A) << where;
                 }
             }

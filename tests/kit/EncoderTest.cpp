@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -83,23 +84,25 @@ TEST(KitEncoder, DoubleByteTextTravelsAsOneUnit) {
 }
 
 // Texts are widened in blocks of 8 and 4 bytes whose last one overlaps:
-// every length around those blocks, all ASCII or with one other byte at each
-// place, written where the block has room and where it must grow. The next
-// value must follow the text exactly, and the trailer the payload.
+// lengths around those blocks, all ASCII or with one other byte at each
+// place (of a long text, near its ends and in its middle), written where the
+// block has room and where it must grow. The result is the platform's
+// conversion, the next value must follow the text exactly, and the trailer
+// the payload.
 TEST(KitEncoder, TextsOfEveryLengthAroundTheBlocks) {
     for (uint32_t fill : {0u, 4070u}) {
-        for (size_t n = 1; n <= 40; ++n) {
-            for (size_t other = 0; other <= n; ++other) { // other == n: all ASCII
+        for (uint32_t n : TextLengthsAroundTheBlocks()) {
+            for (uint32_t other : TextPlaces(n)) { // other == n: all ASCII
                 std::string text;
                 for (size_t i = 0; i < n; ++i)
                     text += static_cast<char>('a' + i % 26);
                 if (other < n)
                     text[other] = '\xC0';
-                char16_t units[64];
-                const size_t count = ksplat::AnsiToUtf16(text.data(), n, units);
-                Bytes expected = {static_cast<uint8_t>(count << 2)};
-                for (size_t i = 0; i < count; ++i)
-                    expected.insert(expected.end(), {uint8_t(units[i]), uint8_t(units[i] >> 8)});
+                std::u16string units(n, u'\0');
+                units.resize(ksplat::AnsiToUtf16(text.data(), n, units.data()));
+                Bytes expected = Count(static_cast<uint32_t>(units.size()));
+                for (char16_t unit : units)
+                    expected.insert(expected.end(), {uint8_t(unit), uint8_t(unit >> 8)});
                 expected.push_back(0x5A);
 
                 CKSSimpleStream s;

@@ -85,6 +85,36 @@ inline Bytes Dword(uint32_t v) {
     return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
 }
 
+// The compact count of n, as the encoder writes it.
+inline Bytes Count(uint32_t n) {
+    Bytes out(KSCountSize(n));
+    uint8_t* at = out.data();
+    KSStoreCount(at, n);
+    return out;
+}
+
+// Text lengths for the block-wise conversions (blocks of 4 and 8 whose last
+// one overlaps): every length to 40, then lengths around the one-byte count,
+// the stack buffers of 64 and 256 units and the first stream block.
+inline std::vector<uint32_t> TextLengthsAroundTheBlocks() {
+    std::vector<uint32_t> lengths;
+    for (uint32_t n = 0; n <= 40; ++n)
+        lengths.push_back(n);
+    lengths.insert(lengths.end(), {63, 64, 65, 255, 256, 257, 400, 1000});
+    return lengths;
+}
+
+// Where a text of length n gets one other byte or unit: every place of a
+// short text; the first and last 16 places and the middle of a long one; n
+// for none.
+inline std::vector<uint32_t> TextPlaces(uint32_t n) {
+    std::vector<uint32_t> places;
+    for (uint32_t i = 0; i <= n; ++i)
+        if (n <= 40 || i < 16 || i + 16 >= n || i == n / 2)
+            places.push_back(i);
+    return places;
+}
+
 // A record: header word of `tag` (version 1, format 1), length, body.
 inline Bytes Record(uint16_t tag, const Bytes& body, uint32_t length = UINT32_MAX) {
     return Concat(

@@ -34,7 +34,9 @@ template <class T> bool Grow(T*& scratch, uint32_t& capacity, uint32_t count) {
 
 // Wire units are taken in blocks of 8, or 4 in shorter texts; the last
 // block of a text overlaps the one before it instead of ending in a unit
-// loop.
+// loop. IV_KIT_SCALAR_TEXT builds the unit-by-unit blocks of targets
+// without SSE2 (the product's) on any target, so that native tests and
+// fuzzing reach them.
 
 // True when none of the four units in `word` is 0 or above ASCII. Unit - 1
 // takes its top bit exactly when the unit is 0 (a borrow out of a 0 unit
@@ -81,7 +83,7 @@ uint32_t AsciiPrefix(const uint8_t* units, uint32_t count) {
 
 // N ASCII wire units as bytes.
 template <size_t N> void NarrowBlock(const uint8_t* units, char* out) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(IV_KIT_SCALAR_TEXT)
     // Through local blocks, which the compiler narrows with vector
     // instructions.
     uint16_t block[N];

@@ -16,12 +16,14 @@ template <class T> T Load(const char* at) {
 
 // Texts are taken in blocks of 8 bytes (4 for shorter texts); the last block
 // of a text overlaps the one before it instead of ending in a byte loop.
+// IV_KIT_SCALAR_TEXT builds the unit-by-unit blocks of targets without SSE2
+// (the product's) on any target, so that native tests and fuzzing reach them.
 
 // N bytes of text as UTF-16 units. Returns the bytes or-ed together, for
 // the ASCII test.
 template <size_t N> uint64_t WidenBlock(const char* s, uint8_t* at) {
     using Word = std::conditional_t<N == 8, uint64_t, std::conditional_t<N == 4, uint32_t, uint8_t>>;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(IV_KIT_SCALAR_TEXT)
     // Through a local block, which the compiler widens with vector
     // instructions.
     uint16_t units[N];
