@@ -3,13 +3,12 @@
 // little more than their headers, whose elements take kilobytes each, fail
 // within a bounded memory through the bridge and the event handler, and so
 // does a read that runs out of memory; a well-formed list still reads whole.
-#include "tests/kit/ModelTestUtil.h"
+#include "tests/kit/CallsTestUtil.h"
 
 #include "Upgrader/kit/client/KSEventHandler.h"
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "Upgrader/kit/model/KSChatRoomEvents.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
-#include "standins/kscogame/StandinControl.h"
 
 #include <gtest/gtest.h>
 
@@ -141,15 +140,7 @@ uint32_t GamesInFrame(uint32_t frameBytes) {
     return (frameBytes - 36) / 8;
 }
 
-class KitReadMemory : public ::testing::Test {
-protected:
-    void SetUp() override { KSStandin_Reset(); }
-    void TearDown() override {
-        EXPECT_EQ(KSStandin_BadFrees(), 0u);
-        EXPECT_EQ(KSStandin_LiveBuffers(), 0u);
-        KSStandin_Reset();
-    }
-};
+class KitReadMemory : public KitCalls {};
 
 uint32_t GetGames(CKSGetGameListFunc& request) {
     return KSCallRequest(request);
