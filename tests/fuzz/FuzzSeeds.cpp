@@ -225,6 +225,67 @@ bool LargeListSeeds(Corpus& corpus) {
                         eventSeed);
 }
 
+// A record of `object`'s kind: `body` behind its header word and length.
+Bytes RecordOf(const CKSSerializable& object, const Bytes& body) {
+    Bytes out;
+    Put32(out, object.HeaderWord());
+    Put32(out, static_cast<uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+// A count, then `count` records of `element`'s kind that hold nothing but
+// their header.
+Bytes EmptyRecords(const CKSSerializable& element, uint32_t count) {
+    Bytes out;
+    Put32(out, count);
+    const Bytes empty = RecordOf(element, {});
+    for (uint32_t i = 0; i < count; ++i)
+        out.insert(out.end(), empty.begin(), empty.end());
+    return out;
+}
+
+// Lists of records that hold nothing but their 8-byte header, each of which
+// is an element of kilobytes in memory: a game list reply of 65,537 games (a
+// frame of 524,332 bytes, 346 MB of games) and a channel's member list event
+// that fills the event frame cap. Reading them must stop at the frame's
+// read budget.
+bool EmptyRecordListSeeds(Corpus& corpus) {
+    Bytes replySeed = {0, 0, 0, 0, 0, 0, 0};
+    const auto table = kit::FuncFactoryTable();
+    for (size_t index = 0; index < table.size(); ++index)
+        if (table[index].code == CKSGetGameListFunc::kCode) {
+            replySeed[0] = static_cast<uint8_t>(index);
+            replySeed[1] = static_cast<uint8_t>(index >> 8);
+        }
+    Bytes replyBody;
+    Put32(replyBody, 1);
+    const Bytes games = RecordOf(CKSGameListData(), EmptyRecords(CKSGameInfo(), 65537));
+    replyBody.insert(replyBody.end(), games.begin(), games.end());
+    const Bytes replyFrame = StreamFrame(RecordOf(CKSGetGameListFunc(), replyBody));
+    replySeed.insert(replySeed.end(), replyFrame.begin(), replyFrame.end());
+
+    Bytes eventSeed;
+    Put32(eventSeed, CKSChannelMemberInfoListEvent::kCode);
+    eventSeed.push_back(0);
+    Bytes eventBody;
+    Put32(eventBody, 0x4321);
+    const uint32_t members = (KS_EVENT_FRAME_MAX - KS_FRAME_OVERHEAD - 16) / 8;
+    const Bytes list = EmptyRecords(CKSChannelMemberInfo(), members);
+    eventBody.insert(eventBody.end(), list.begin(), list.end());
+    const Bytes eventRecord = RecordOf(CKSChannelMemberInfoListEvent(), eventBody);
+    eventSeed.insert(eventSeed.end(), eventRecord.begin(), eventRecord.end());
+
+    if (replyFrame.size() != 524332 || eventRecord.size() + KS_FRAME_OVERHEAD > KS_EVENT_FRAME_MAX) {
+        std::fprintf(stderr, "fuzz_seeds: an empty-record list seed is not the size it should be\n");
+        return false;
+    }
+    return corpus.Write("fuzz_kit_reply", Name("reply", CKSGetGameListFunc::kCode, "-empty-records"),
+                        replySeed) &&
+           corpus.Write("fuzz_kit_events",
+                        Name("event", CKSChannelMemberInfoListEvent::kCode, "-empty-records"), eventSeed);
+}
+
 // The text targets: texts of lengths around the conversion blocks and the
 // stack buffers, and one with a four-byte count, ASCII and with a
 // double-byte character, to widen (from the stream's start) and to narrow
@@ -321,6 +382,7 @@ int main(int argc, char** argv) {
     ok = EventSeeds(corpus) && ok;
     ok = ReplySeeds(corpus) && ok;
     ok = LargeListSeeds(corpus) && ok;
+    ok = EmptyRecordListSeeds(corpus) && ok;
     ok = TextSeeds(corpus) && ok;
     ok = AuthSeeds(corpus) && ok;
     return ok ? 0 : 1;

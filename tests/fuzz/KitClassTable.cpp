@@ -537,6 +537,18 @@ bool ReadRecord(CKSSerializable& object, const Bytes& record) {
     return stream.m_nPosition <= stream.FrameEnd() && stream.m_nRecordEnd == 0;
 }
 
+bool ReadOwnRecord(CKSSerializable& object, const Bytes& record) {
+    CKSSimpleStream stream;
+    uint8_t* at = CKSSimpleStreamEncoder(&stream).Reserve(static_cast<uint32_t>(record.size()));
+    if (at == nullptr)
+        return false;
+    if (!record.empty())
+        std::memcpy(at, record.data(), record.size());
+    stream.Rewind();
+    object.Deserialize(stream);
+    return stream.m_nPosition <= stream.FrameEnd() && stream.m_nRecordEnd == 0;
+}
+
 Bytes WrittenRecord(const CKSSerializable& object) {
     CKSSimpleStream stream;
     object.Serialize(stream);

@@ -26,8 +26,11 @@ struct KitClass {
 std::span<const KitClass> KitClasses();
 
 // Reads one record, in a frame of its own, into `object`; false when the
-// stream's position or record scope ended up outside the frame.
+// stream's position or record scope ended up outside the frame. ReadRecord
+// reads it as a received frame (within its read budget), ReadOwnRecord as
+// one we wrote ourselves (without).
 bool ReadRecord(CKSSerializable& object, const Bytes& record);
+bool ReadOwnRecord(CKSSerializable& object, const Bytes& record);
 // The object's record as written, without the frame; empty when the stream
 // could not be written.
 Bytes WrittenRecord(const CKSSerializable& object);

@@ -151,10 +151,6 @@ std::vector<uint8_t> Written(const CKSSerializable& object) {
     return bytes;
 }
 
-void ReadFrom(CKSSerializable& object, const std::vector<uint8_t>& record) {
-    Check(kitfuzz::ReadRecord(object, record));
-}
-
 void RunClass(const uint8_t* data, size_t size) {
     if (size < 4)
         return;
@@ -168,11 +164,11 @@ void RunClass(const uint8_t* data, size_t size) {
     std::memcpy(record.data(), &header, 4);
     std::memcpy(record.data() + 4, &length, 4);
     record.insert(record.end(), data + 4, data + size);
-    ReadFrom(*first, record);
+    Check(kitfuzz::ReadRecord(*first, record));
 
     const std::vector<uint8_t> once = Written(*first);
     std::unique_ptr<CKSSerializable> second = MakeClass(index, requestSide);
-    ReadFrom(*second, once);
+    Check(kitfuzz::ReadOwnRecord(*second, once));
     Check(Written(*second) == once);
 
     std::unique_ptr<CKSSerializable> copy = MakeClass(index, requestSide);

@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const kitfuzz::Bytes once = kitfuzz::WrittenRecord(*event);
     Require(!once.empty() && handler.m_written == once);
     std::unique_ptr<CKSEvent> again{CreateEventByCode(code)};
-    Require(kitfuzz::ReadRecord(*again, once) && kitfuzz::WrittenRecord(*again) == once);
+    Require(kitfuzz::ReadOwnRecord(*again, once) && kitfuzz::WrittenRecord(*again) == once);
 
     if (code == CKSGuildOnlineInfoExEvent::kCode) {
         Require(state->m_guildOnlineList.size() == 1);

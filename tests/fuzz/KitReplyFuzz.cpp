@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         std::unique_ptr<CKSFunc> again{line.make()};
         again->m_bRequest = 0;
-        Require(kitfuzz::ReadRecord(*again, block) && kitfuzz::WrittenRecord(*again) == block);
+        Require(kitfuzz::ReadOwnRecord(*again, block) && kitfuzz::WrittenRecord(*again) == block);
     }
     if (placement == KSSTANDIN_PLACE_OFFERED)
         std::memset(caller->m_pReplyBuffer, 0, placed);

@@ -228,6 +228,7 @@ template <class Element>
 uint32_t KSReadRecordVector(CKSSimpleStreamDecoder& decoder, CKSSimpleStream& stream,
                             std::vector<Element>& list, bool freshEach = false) {
     list = std::vector<Element>();
+    // A record takes its 8-byte header at least.
     const uint32_t count = KSListLength(decoder, decoder.ReadDword(), 8, KSFootprint<Element>());
     list.reserve(count);
     return KSReadRecordList(decoder, count, [&] {
