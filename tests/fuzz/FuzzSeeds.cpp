@@ -151,6 +151,19 @@ bool ReplySeeds(Corpus& corpus) {
     return ok;
 }
 
+// The reply target's control bytes for the request of `code`, with the
+// reply in the offered buffer.
+Bytes ReplySeedHead(uint32_t code) {
+    Bytes head = {0, 0, 0, 0, 0, 0, 0};
+    const auto table = kit::FuncFactoryTable();
+    for (size_t index = 0; index < table.size(); ++index)
+        if (table[index].code == code) {
+            head[0] = static_cast<uint8_t>(index);
+            head[1] = static_cast<uint8_t>(index >> 8);
+        }
+    return head;
+}
+
 // A game list reply of 2,000 games (about 0.6 MiB), placed in the offered
 // buffer, and a channel's member list event of 2,500 members (about
 // 0.55 MiB): lists long enough for faults that only large frames show. Each
@@ -183,13 +196,7 @@ bool LargeListSeeds(Corpus& corpus) {
                       "Game %u of the catalogue, with its patch notes", i);
         game.m_nField13 = i & 1;
     }
-    Bytes replySeed = {0, 0, 0, 0, 0, 0, 0};
-    const auto table = kit::FuncFactoryTable();
-    for (size_t index = 0; index < table.size(); ++index)
-        if (table[index].code == CKSGetGameListFunc::kCode) {
-            replySeed[0] = static_cast<uint8_t>(index);
-            replySeed[1] = static_cast<uint8_t>(index >> 8);
-        }
+    Bytes replySeed = ReplySeedHead(CKSGetGameListFunc::kCode);
     const Bytes replyFrame = StreamFrame(kitfuzz::WrittenRecord(reply));
     replySeed.insert(replySeed.end(), replyFrame.begin(), replyFrame.end());
 
@@ -251,13 +258,7 @@ Bytes EmptyRecords(const CKSSerializable& element, uint32_t count) {
 // that fills the event frame cap. Reading them must stop at the frame's
 // read budget.
 bool EmptyRecordListSeeds(Corpus& corpus) {
-    Bytes replySeed = {0, 0, 0, 0, 0, 0, 0};
-    const auto table = kit::FuncFactoryTable();
-    for (size_t index = 0; index < table.size(); ++index)
-        if (table[index].code == CKSGetGameListFunc::kCode) {
-            replySeed[0] = static_cast<uint8_t>(index);
-            replySeed[1] = static_cast<uint8_t>(index >> 8);
-        }
+    Bytes replySeed = ReplySeedHead(CKSGetGameListFunc::kCode);
     Bytes replyBody;
     Put32(replyBody, 1);
     const Bytes games = RecordOf(CKSGameListData(), EmptyRecords(CKSGameInfo(), 65537));
