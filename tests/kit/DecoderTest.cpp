@@ -139,10 +139,10 @@ TEST(KitDecoder, CutNeverSplitsADoubleByteCharacter) {
 // Texts are narrowed from the wire in blocks of 8 and 4 units whose last one
 // overlaps: lengths around those blocks, all ASCII or with a unit 0 or a unit
 // above ASCII at each place (of a long text, near its ends and in its
-// middle), read into buffers of several sizes. The
-// buffer ends up as the platform's bounded conversion of the text before its
-// first unit 0 leaves it (nothing is written after the terminator, nothing
-// at all into a buffer of size 0), and the whole text is consumed.
+// middle), read into buffers of several sizes. The buffer ends up as the
+// platform's bounded conversion of the text before its first unit 0 leaves
+// it (nothing is written after the terminator, nothing at all into a buffer
+// of size 0), and the whole text is consumed.
 TEST(KitDecoder, TextsOfEveryLengthAroundTheBlocks) {
     for (uint32_t n : TextLengthsAroundTheBlocks()) {
         for (char16_t special : {u'\0', u'\u00e9', u'\ufffd'}) {

@@ -142,10 +142,6 @@ uint32_t GamesInFrame(uint32_t frameBytes) {
 
 class KitReadMemory : public KitCalls {};
 
-uint32_t GetGames(CKSGetGameListFunc& request) {
-    return KSCallRequest(request);
-}
-
 // Game lists of empty records through the bridge: 65,537 of them (a frame
 // of 524,332 bytes) would be 346 MB of game records (5,280 bytes each), the
 // largest reply the offered buffer takes 692 MB. Each fails within the
@@ -170,7 +166,7 @@ TEST_F(KitReadMemory, ListRepliesOfEmptyRecordsFailWithinTheBound) {
         uint32_t result = 1;
         const size_t peak = PeakWhile([&] {
             CKSGetGameListFunc request;
-            result = GetGames(request);
+            result = KSCallRequest(request);
         });
         EXPECT_EQ(result, 0u) << c.name;
         EXPECT_LT(peak, kBound) << c.name << ": " << peak / kMiB << " MiB";
@@ -192,7 +188,7 @@ TEST_F(KitReadMemory, WellFormedGameListReadsWhole) {
         KSStandin_QueueResult(0x8008, 1, placement, 7, block.data(), static_cast<uint32_t>(block.size()),
                               KSSTANDIN_LENGTH_AUTO);
         CKSGetGameListFunc request;
-        EXPECT_EQ(GetGames(request), 7u);
+        EXPECT_EQ(KSCallRequest(request), 7u);
         ASSERT_EQ(request.m_gameList.m_games.size(), 400u);
         EXPECT_EQ(request.m_gameList.m_games[399].m_nField1, 399u);
         EXPECT_STREQ(request.m_gameList.m_games[399].m_szField4, "Game number 399");
@@ -210,11 +206,11 @@ TEST_F(KitReadMemory, ReplyReadOutOfMemoryFails) {
         CKSGetGameListFunc request;
         {
             Ceiling ceiling(2 * kMiB);
-            EXPECT_EQ(GetGames(request), 0u);
+            EXPECT_EQ(KSCallRequest(request), 0u);
         }
         KSStandin_QueueResult(0x8008, 1, placement, 5, nullptr, 0, KSSTANDIN_LENGTH_AUTO);
         CKSGetGameListFunc next;
-        EXPECT_EQ(GetGames(next), 5u);
+        EXPECT_EQ(KSCallRequest(next), 5u);
     }
 }
 
