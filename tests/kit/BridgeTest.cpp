@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -125,6 +126,11 @@ TEST_F(KitBridge, GameManagerCheckReplies) {
     const auto padded = [&](uint32_t frameSize) {
         return MakeFrame(Record(KS_TAG_FUNC, Concat({Dword(1), installed, Bytes(frameSize - 28)})));
     };
+    // A frame that fills the offered buffer but whose length field claims
+    // four bytes more: its trailer would lie past the buffer.
+    Bytes claimsPastTheBuffer = padded(KS_REPLY_BUFFER_SIZE);
+    const uint32_t claimed = KS_REPLY_BUFFER_SIZE - KS_FRAME_OVERHEAD + 4;
+    std::memcpy(claimsPastTheBuffer.data() + 4, &claimed, 4);
     struct Case {
         const char* name;
         int returned;
@@ -151,6 +157,12 @@ TEST_F(KitBridge, GameManagerCheckReplies) {
         {"largest own reply", 1, KSSTANDIN_PLACE_OWN, padded(KS_REPLY_OWN_MAX), KSSTANDIN_LENGTH_AUTO, 1},
         {"own reply too large", 1, KSSTANDIN_PLACE_OWN, padded(KS_REPLY_OWN_MAX + 1), KSSTANDIN_LENGTH_AUTO,
          0},
+        // The offered buffer bounds the read whatever length the library
+        // reports.
+        {"offered buffer full, longer length reported", 1, KSSTANDIN_PLACE_OFFERED,
+         padded(KS_REPLY_BUFFER_SIZE), KS_REPLY_OWN_MAX, 1},
+        {"offered frame claims past the buffer", 1, KSSTANDIN_PLACE_OFFERED, claimsPastTheBuffer,
+         KS_REPLY_OWN_MAX, 0},
     };
     for (const Case& c : cases) {
         KSStandin_Reset();

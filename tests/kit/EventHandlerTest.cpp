@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,25 @@ TEST_F(KitEventHandler, RefreshOfOneFetchesTheOwnInformation) {
     EXPECT_EQ(InfoRequests(), 1u);
     EXPECT_EQ(m_handler.seen.back().slot, "OnRefresh");
     EXPECT_EQ(m_handler.seen.back().userId, "abc");
+}
+
+// A client's handler that throws: nothing leaves OnEventReceived into the
+// library, the frame goes back once, and the booking the event made stays.
+class ThrowingHandler final : public CKSEventHandler {
+public:
+    void OnGuildOnlineInfoEx(CKSEvent*) override { throw std::bad_alloc(); }
+    void OnRefresh(CKSEvent*) override { throw std::runtime_error("handler"); }
+    void OnNotify(CKSEvent*) override { throw 7; }
+};
+
+TEST_F(KitEventHandler, HandlerThatThrowsIsContained) {
+    ThrowingHandler handler;
+    EXPECT_EQ(handler.OnEventReceived(0x1012, FrameOf(CKSGuildOnlineInfoExEvent(Guild(4)))), 1);
+    EXPECT_EQ(handler.OnEventReceived(0x1003, FrameOf(CKSRefreshEvent(0))), 1);
+    EXPECT_EQ(handler.OnEventReceived(0x1011, FrameOf(CKSNotifyEvent())), 1);
+    EXPECT_EQ(KSStandin_LiveBuffers(), 0u);
+    CKSGuildOnlineInfoEx found;
+    EXPECT_TRUE(CKSClientState::GetInstance()->FindGuildOnlineInfo(4, 9, found));
 }
 
 } // namespace

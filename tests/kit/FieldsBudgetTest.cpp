@@ -2,7 +2,8 @@
 // are little more than their headers but which take kilobytes in memory,
 // as an array, as a fixed string's buffer or as plain entries, stop where
 // the budget ends and fail the frame's read; the same bytes written by
-// ourselves read whole.
+// ourselves read whole. The budget pays for exactly what it holds, once for
+// the whole frame, and for the lists a copied element brings with it.
 #include "tests/kit/KitTestUtil.h"
 
 #include "Upgrader/kit/core/KSFields.h"
@@ -50,7 +51,62 @@ public:
     }
 };
 
+// Two lists of the same element in one record.
+class ListPair final : public kit::Record<ListPair, 0x6C73> {
+public:
+    std::vector<ArrayElement> m_first;
+    std::vector<ArrayElement> m_second;
+    uint32_t m_nAfter = 0;
+    static auto Fields() {
+        return kit::fields(kit::list(&ListPair::m_first), kit::list(&ListPair::m_second),
+                           kit::u32(&ListPair::m_nAfter));
+    }
+};
+
+// An element that holds a list behind a presence byte: an element that does
+// not send it keeps the list of the element before it.
+class Holder final : public kit::Record<Holder, 0x6868> { // "hh"
+public:
+    uint32_t m_bHas = 0;
+    std::vector<ArrayElement> m_inner;
+    static auto Fields() {
+        return kit::fields(kit::presenceByte(&Holder::m_bHas, kit::list(&Holder::m_inner)));
+    }
+};
+
 constexpr uint32_t kElements = 3000;
+
+// `n` empty array elements.
+Bytes EmptyElements(uint32_t n) {
+    Bytes out;
+    const Bytes one = Record(0x6561, {});
+    for (uint32_t i = 0; i < n; ++i)
+        out.insert(out.end(), one.begin(), one.end());
+    return out;
+}
+
+// The list form: a count and `n` empty array elements.
+Bytes EmptyList(uint32_t n) {
+    return Concat({Dword(n), EmptyElements(n)});
+}
+
+// The budget of a frame around `record`.
+uint64_t BudgetOf(const Bytes& record) {
+    return KSReadBudget(static_cast<uint32_t>(record.size()));
+}
+
+// Reads a received frame around `record` into `object`; `left` gets what the
+// budget then still held.
+template <class O> bool ReadReceived(const Bytes& record, O& object, uint64_t* left = nullptr) {
+    const Bytes frame = MakeFrame(record);
+    CKSSimpleStream stream;
+    if (!stream.Attach(frame.data(), static_cast<uint32_t>(frame.size()), 1))
+        return false;
+    const bool read = object.Deserialize(stream) && !stream.m_bOverBudget;
+    if (left != nullptr)
+        *left = stream.m_nReadBudget;
+    return read;
+}
 
 // The list's record: the count, `kElements` times `element`, and 7.
 Bytes ListRecord(const Bytes& element) {
@@ -116,6 +172,114 @@ TEST(KitFieldsBudget, ListsWithinTheBudgetReadWhole) {
     ASSERT_TRUE(KSReadReceivedFrame(stream, few, lying.data(), static_cast<uint32_t>(lying.size())));
     EXPECT_EQ(few.m_list.size(), 1u);
     EXPECT_LE(few.m_list.capacity(), 2u);
+}
+
+// A list of exactly as many elements as the budget pays for reads whole and
+// leaves nothing of it; one element more in a frame of the same budget fails.
+TEST(KitFieldsBudget, ExactFitAndOneMore) {
+    constexpr uint64_t each = sizeof(ArrayElement);
+    // The record: its head, the count, n elements, the trailing value and
+    // padding that the record's end skips. Its budget is n elements' worth
+    // exactly.
+    const auto record = [](uint32_t elements, uint32_t padding) {
+        return Record(0x6C73, Concat({EmptyList(elements), Dword(7), Bytes(padding)}));
+    };
+    uint32_t n = 0, padding = 0;
+    for (uint32_t i = 1000; n == 0; ++i) {
+        const uint64_t wanted = i * each;
+        const uint64_t fixedPart = record(i, 0).size();
+        if (wanted < KS_READ_BUDGET_BASE || (wanted - KS_READ_BUDGET_BASE) % KS_READ_BUDGET_PER_BYTE != 0)
+            continue;
+        const uint64_t payload = (wanted - KS_READ_BUDGET_BASE) / KS_READ_BUDGET_PER_BYTE;
+        if (payload >= fixedPart + 8) {
+            n = i;
+            padding = static_cast<uint32_t>(payload - fixedPart);
+        }
+    }
+    const Bytes fit = record(n, padding);
+    const Bytes oneMore = record(n + 1, padding - 8);
+    ASSERT_EQ(BudgetOf(fit), n * each);
+    ASSERT_EQ(BudgetOf(oneMore), n * each);
+
+    RecordList<ArrayElement> whole;
+    uint64_t left = 1;
+    EXPECT_TRUE(ReadReceived(fit, whole, &left));
+    EXPECT_EQ(whole.m_list.size(), n);
+    EXPECT_EQ(whole.m_nAfter, 7u);
+    EXPECT_EQ(left, 0u);
+
+    RecordList<ArrayElement> over;
+    EXPECT_FALSE(ReadReceived(oneMore, over));
+    EXPECT_EQ(over.m_list.size(), n);
+}
+
+// The budget is the frame's, not each list's: two lists that each fit alone
+// do not fit together.
+TEST(KitFieldsBudget, ListsOfAFrameShareItsBudget) {
+    constexpr uint32_t n = 700;
+    // The same frame size for each case, so the same budget.
+    const Bytes both = Record(0x6C73, Concat({EmptyList(n), EmptyList(n), Dword(7)}));
+    const Bytes firstAlone = Record(0x6C73, Concat({EmptyList(n), EmptyList(0), Dword(7), Bytes(8 * n)}));
+    const Bytes secondAlone = Record(0x6C73, Concat({EmptyList(0), EmptyList(n), Dword(7), Bytes(8 * n)}));
+    const uint64_t budget = BudgetOf(both);
+    ASSERT_EQ(BudgetOf(firstAlone), budget);
+    ASSERT_LE(n * sizeof(ArrayElement), budget);
+    ASSERT_GT(2 * n * sizeof(ArrayElement), budget);
+
+    for (const Bytes* alone : {&firstAlone, &secondAlone}) {
+        ListPair pair;
+        EXPECT_TRUE(ReadReceived(*alone, pair));
+        EXPECT_EQ(pair.m_first.size() + pair.m_second.size(), n);
+        EXPECT_EQ(pair.m_nAfter, 7u);
+    }
+    ListPair pair;
+    EXPECT_FALSE(ReadReceived(both, pair));
+    EXPECT_EQ(pair.m_first.size(), n);
+    EXPECT_LT(pair.m_second.size(), n);
+}
+
+// An element that starts as a copy of the one before takes that one's list
+// with it: the budget pays for the copy too. Two holders, the second
+// without its list, so that it keeps a copy of the first one's.
+TEST(KitFieldsBudget, CopiedElementPaysForItsLists) {
+    const auto holders = [](uint32_t inner) {
+        return Record(0x6C73, Concat({Dword(2), Record(0x6868, Concat({Bytes{1}, EmptyList(inner)})),
+                                      Record(0x6868, Bytes{0}), Dword(7)}));
+    };
+    const uint64_t each = sizeof(ArrayElement);
+    const uint64_t holder = KSFootprint<Holder>();
+
+    // Both holders' lists fit: the copy keeps the first one's list.
+    const Bytes fits = holders(300);
+    ASSERT_LE(2 * (holder + 300 * each), BudgetOf(fits));
+    RecordList<Holder> read;
+    uint64_t left = 0;
+    ASSERT_TRUE(ReadReceived(fits, read, &left));
+    ASSERT_EQ(read.m_list.size(), 2u);
+    EXPECT_EQ(read.m_list[1].m_bHas, 0u);
+    EXPECT_EQ(read.m_list[1].m_inner.size(), 300u);
+    EXPECT_EQ(left, BudgetOf(fits) - 2 * (holder + 300 * each));
+
+    // The first list fits, its copy does not.
+    const Bytes copyOver = holders(620);
+    ASSERT_LE(2 * holder + 620 * each, BudgetOf(copyOver));
+    ASSERT_GT(2 * (holder + 620 * each), BudgetOf(copyOver));
+    RecordList<Holder> over;
+    EXPECT_FALSE(ReadReceived(copyOver, over));
+    EXPECT_EQ(over.m_list.size(), 1u);
+
+    // Written by ourselves, the copy is made whatever it holds.
+    RecordList<Holder> own;
+    own.m_list.resize(2);
+    own.m_list[0].m_bHas = 1;
+    own.m_list[0].m_inner.resize(2000);
+    CKSSimpleStream written;
+    own.Serialize(written);
+    written.Rewind();
+    RecordList<Holder> back;
+    ASSERT_TRUE(back.Deserialize(written));
+    ASSERT_EQ(back.m_list.size(), 2u);
+    EXPECT_EQ(back.m_list[1].m_inner.size(), 2000u);
 }
 
 } // namespace

@@ -2,35 +2,50 @@
 // program's own operator new: list replies and events of records that are
 // little more than their headers, whose elements take kilobytes each, fail
 // within a bounded memory through the bridge and the event handler, and so
-// does a read that runs out of memory; a well-formed list still reads whole.
+// does a read that runs out of memory, or whose copied elements' lists
+// outgrow the budget; a well-formed list still reads whole. Events booked
+// while memory runs out come back with the client state whole.
 #include "tests/kit/CallsTestUtil.h"
 
+#include "Upgrader/kit/client/KSClientState.h"
 #include "Upgrader/kit/client/KSEventHandler.h"
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "Upgrader/kit/model/KSChatRoomEvents.h"
+#include "Upgrader/kit/model/KSFriendFuncs.h"
+#include "Upgrader/kit/model/KSMessageEvents.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
 namespace {
 
 // The bytes held through operator new, their peak, and a ceiling above
-// which operator new fails.
+// which operator new fails; and a countdown to the one allocation that fails
+// (0: none).
 std::atomic<size_t> g_held{0};
 std::atomic<size_t> g_peak{0};
 std::atomic<size_t> g_ceiling{SIZE_MAX};
+std::atomic<long> g_failIn{0};
 
 // Each block carries its size in front.
 constexpr size_t kHead = alignof(std::max_align_t);
 
 void* Take(size_t bytes) noexcept {
+    if (g_failIn.load() > 0 && g_failIn.fetch_sub(1) == 1)
+        return nullptr;
     const size_t held = g_held.fetch_add(bytes) + bytes;
     if (held > g_ceiling.load()) {
         g_held.fetch_sub(bytes);
@@ -173,26 +188,31 @@ TEST_F(KitReadMemory, ListRepliesOfEmptyRecordsFailWithinTheBound) {
     }
 }
 
-// A few hundred games with their texts read whole.
+// Well-formed games with their texts read whole: a few hundred, and more
+// than the budget's base alone pays for.
 TEST_F(KitReadMemory, WellFormedGameListReadsWhole) {
-    CKSGetGameListFunc sent;
-    for (uint32_t i = 0; i < 400; ++i) {
-        CKSGameInfo game;
-        game.m_nField1 = i;
-        std::snprintf(game.m_szField4, sizeof game.m_szField4, "Game number %u", i);
-        std::memset(game.m_szField6, 'x', 200);
-        sent.m_gameList.m_games.push_back(game);
-    }
-    const Bytes block = FromHex(SideHex(sent, 0).c_str());
-    for (int placement : {KSSTANDIN_PLACE_OFFERED, KSSTANDIN_PLACE_OWN}) {
-        KSStandin_QueueResult(0x8008, 1, placement, 7, block.data(), static_cast<uint32_t>(block.size()),
-                              KSSTANDIN_LENGTH_AUTO);
-        CKSGetGameListFunc request;
-        EXPECT_EQ(KSCallRequest(request), 7u);
-        ASSERT_EQ(request.m_gameList.m_games.size(), 400u);
-        EXPECT_EQ(request.m_gameList.m_games[399].m_nField1, 399u);
-        EXPECT_STREQ(request.m_gameList.m_games[399].m_szField4, "Game number 399");
-        EXPECT_EQ(std::strlen(request.m_gameList.m_games[399].m_szField6), 200u);
+    ASSERT_GT(1500 * KSFootprint<CKSGameInfo>(), KS_READ_BUDGET_BASE);
+    for (uint32_t games : {400u, 1500u}) {
+        CKSGetGameListFunc sent;
+        for (uint32_t i = 0; i < games; ++i) {
+            CKSGameInfo game;
+            game.m_nField1 = i;
+            std::snprintf(game.m_szField4, sizeof game.m_szField4, "Game number %u", i);
+            std::memset(game.m_szField6, 'x', 200);
+            sent.m_gameList.m_games.push_back(game);
+        }
+        const Bytes block = FromHex(SideHex(sent, 0).c_str());
+        for (int placement : {KSSTANDIN_PLACE_OFFERED, KSSTANDIN_PLACE_OWN}) {
+            KSStandin_QueueResult(0x8008, 1, placement, 7, block.data(), static_cast<uint32_t>(block.size()),
+                                  KSSTANDIN_LENGTH_AUTO);
+            CKSGetGameListFunc request;
+            EXPECT_EQ(KSCallRequest(request), 7u) << games;
+            ASSERT_EQ(request.m_gameList.m_games.size(), games);
+            const CKSGameInfo& last = request.m_gameList.m_games.back();
+            EXPECT_EQ(last.m_nField1, games - 1);
+            EXPECT_EQ(last.m_szField4, "Game number " + std::to_string(games - 1));
+            EXPECT_EQ(std::strlen(last.m_szField6), 200u);
+        }
     }
 }
 
@@ -254,5 +274,199 @@ TEST_F(KitReadMemory, OversizedListEventsAreDispatchedUnread) {
         EXPECT_LT(peak, kBound) << peak / kMiB << " MiB";
     }
 }
+
+// A friend list whose first category nearly fills the budget and whose
+// second is an empty record, so that it starts as a copy of the first and
+// keeps it: the copy is paid from the budget, which it outgrows, and the
+// read fails within about one budget and the frame, in the offered buffer
+// and in one of the library's own.
+TEST_F(KitReadMemory, CopiedCategoryIsPaidFromTheBudget) {
+    const auto block = [](uint32_t friends) {
+        CKSCateFriendInfo full;
+        full.m_friends.resize(friends);
+        return Concat({Dword(2), Written(full), Record(full.m_wTag, {}), Dword(0)});
+    };
+    // The frame's heads: its own 12 bytes, the reply record's 8 and the result.
+    constexpr uint32_t kHeads = 24;
+    const uint64_t perFriend = KSFootprint<CKSFriendInfo>();
+    const uint64_t categories = 2 * KSFootprint<CKSCateFriendInfo>();
+    const auto wirePerFriend = static_cast<uint32_t>(Written(CKSFriendInfo()).size());
+    const auto empty = static_cast<uint32_t>(kHeads + block(0).size());
+    for (const auto& [placement, cap] : {std::pair{KSSTANDIN_PLACE_OFFERED, KS_REPLY_BUFFER_SIZE},
+                                         std::pair{KSSTANDIN_PLACE_OWN, KS_REPLY_OWN_MAX}}) {
+        // As many friends as the frame holds and the budget pays for once.
+        uint32_t friends = (cap - empty) / wirePerFriend;
+        const auto budget = [&] { return KSReadBudget(empty + friends * wirePerFriend - KS_FRAME_OVERHEAD); };
+        while (categories + friends * perFriend > budget())
+            --friends;
+        ASSERT_GT(categories + 2 * friends * perFriend, budget());
+        const Bytes reply = block(friends);
+        ASSERT_EQ(KSStandin_QueueResult(0x4001, 1, placement, 1, reply.data(),
+                                        static_cast<uint32_t>(reply.size()), KSSTANDIN_LENGTH_AUTO),
+                  1);
+        uint32_t result = 1;
+        const size_t peak = PeakWhile([&] {
+            CKSGetFriendListFunc request;
+            result = KSCallRequest(request);
+        });
+        const uint64_t frame = kHeads + reply.size();
+        EXPECT_EQ(result, 0u) << cap;
+        EXPECT_LT(peak, budget() + 2 * frame)
+            << cap << ": " << friends << " friends, " << peak / kMiB << " MiB";
+        std::printf("friend list of %u friends in a %u-byte frame: peak %.1f MiB, budget %.1f MiB\n", friends,
+                    static_cast<unsigned>(frame), peak / double(kMiB), budget() / double(kMiB));
+    }
+}
+
+// Guild presence for a key, with a name and a number of default members.
+CKSGuildOnlineInfoEx Guild(uint64_t key, const char* name, uint32_t members) {
+    CKSGuildOnlineInfoEx guild;
+    guild.m_nGuildKey = key;
+    kit::CopyText(guild.m_szGuildName, name);
+    guild.m_nMemberCount = members;
+    guild.m_memberList.resize(members);
+    return guild;
+}
+
+// The client state's guild list, each entry as written.
+std::vector<Bytes> GuildList() {
+    std::vector<Bytes> list;
+    for (const CKSGuildOnlineInfoEx& guild : CKSClientState::GetInstance()->m_guildOnlineList)
+        list.push_back(Written(guild));
+    return list;
+}
+
+// Guild presence events booked while each allocation in turn fails, for a
+// guild the client state has and for a new one: nothing escapes, the frame
+// goes back once, and the guild list is as it was, or holds the event's
+// guild whole, or (an event that could not be read) the default guild.
+TEST_F(KitReadMemory, GuildEventsBookedWhileEachAllocationFails) {
+    CKSClientState* state = CKSClientState::GetInstance();
+    ASSERT_NE(state, nullptr);
+    const CKSGuildOnlineInfoEx old = Guild(5, "old", 3);
+    const CKSGuildOnlineInfoEx events[] = {Guild(5, "new", 4), Guild(6, "other", 2)};
+    for (const CKSGuildOnlineInfoEx& event : events) {
+        const auto start = [&] {
+            state->ResetMyInfo();
+            state->UpdateGuildOnlineInfo(old);
+        };
+        start();
+        const std::vector<Bytes> before = GuildList();
+        std::vector<Bytes> unread = before;
+        unread.push_back(Written(CKSGuildOnlineInfoEx()));
+        state->UpdateGuildOnlineInfo(event);
+        const std::vector<Bytes> booked = GuildList();
+        const Bytes record = Written(CKSGuildOnlineInfoExEvent(event));
+
+        for (long failAt = 1;; ++failAt) {
+            start();
+            uint8_t* frame = KSStandin_AllocateFrame(record.data(), static_cast<uint32_t>(record.size()));
+            ASSERT_NE(frame, nullptr);
+            CKSEventHandler handler;
+            g_failIn.store(failAt);
+            handler.OnEventReceived(CKSGuildOnlineInfoExEvent::kCode, frame);
+            const bool failed = g_failIn.exchange(0) == 0;
+            EXPECT_EQ(KSStandin_LiveBuffers(), 0u) << failAt;
+            const std::vector<Bytes> now = GuildList();
+            EXPECT_TRUE(now == before || now == booked || now == unread) << "allocation " << failAt;
+            if (!failed) {
+                EXPECT_EQ(now, booked);
+                EXPECT_GT(failAt, 3);
+                break;
+            }
+        }
+    }
+    state->ResetMyInfo();
+}
+
+// Events of a mebibyte each, for ten guilds: each books a guild of some
+// ninety thousand members.
+struct GuildEvents {
+    static constexpr int kGuilds = 10;
+    uint32_t members = 0;
+    std::vector<Bytes> records;
+    GuildEvents() {
+        // As many empty members as the frame's budget pays for, nearly.
+        const uint64_t each = KSFootprint<CKSGuildMemberInfo>();
+        members = static_cast<uint32_t>(KSReadBudget(KS_EVENT_FRAME_MAX) * 9 / 10 / each);
+        members = std::min(members, (KS_EVENT_FRAME_MAX - 64) / 8);
+        for (int i = 1; i <= kGuilds; ++i) {
+            const Bytes info = Record(CKSGuildOnlineInfoEx().m_wTag,
+                                      Concat({Dword(static_cast<uint32_t>(i)), Dword(0), Dword(0),
+                                              Dword(members), Bytes{0}, Bytes{0, 0}, Dword(members),
+                                              EmptyRecords(CKSGuildMemberInfo().m_wTag, members), Dword(0)}));
+            records.push_back(Record(KS_TAG_EVENT, info));
+        }
+    }
+    // Delivers every event, the frames made beforehand; true when every
+    // frame went back and every guild booked is whole: one the events
+    // named, with all its members, or the default guild of an event that
+    // could not be read.
+    bool DeliverAll(const std::vector<uint8_t*>& frames) const {
+        for (uint8_t* frame : frames) {
+            CKSEventHandler handler;
+            handler.OnEventReceived(CKSGuildOnlineInfoExEvent::kCode, frame);
+        }
+        bool whole = KSStandin_LiveBuffers() == 0 && KSStandin_BadFrees() == 0;
+        for (const CKSGuildOnlineInfoEx& guild : CKSClientState::GetInstance()->m_guildOnlineList) {
+            const bool named = guild.m_nGuildKey >= 1 && guild.m_nGuildKey <= kGuilds &&
+                               guild.m_memberList.size() == members && guild.m_nMemberCount == members;
+            whole = whole && (named || (guild.m_nGuildKey == 0 && guild.m_memberList.empty()));
+        }
+        return whole;
+    }
+    std::vector<uint8_t*> Frames() const {
+        std::vector<uint8_t*> frames;
+        for (const Bytes& record : records)
+            frames.push_back(KSStandin_AllocateFrame(record.data(), static_cast<uint32_t>(record.size())));
+        return frames;
+    }
+};
+
+// The events into a program whose memory runs out half-way: every event
+// comes back with its frame given back, and the guild list holds whole
+// guilds only.
+TEST_F(KitReadMemory, GuildEventsWhileMemoryRunsOut) {
+    const GuildEvents events;
+    ASSERT_GT(events.members, 50000u);
+    const std::vector<uint8_t*> frames = events.Frames();
+    bool whole = false;
+    {
+        Ceiling ceiling(100 * kMiB);
+        whole = events.DeliverAll(frames);
+    }
+    EXPECT_TRUE(whole);
+    const size_t booked = CKSClientState::GetInstance()->m_guildOnlineList.size();
+    EXPECT_GT(booked, 0u);
+    EXPECT_LT(booked, static_cast<size_t>(GuildEvents::kGuilds));
+    CKSClientState::GetInstance()->ResetMyInfo();
+}
+
+#if !defined(_WIN32)
+// Delivers the events with the process's address space limited to 150 MiB
+// more than it takes now, a limit every allocator meets, and ends the
+// process: 0 when the events came back whole.
+[[noreturn]] void DeliverUnderAnAddressSpaceLimit(const GuildEvents& events) {
+    const std::vector<uint8_t*> frames = events.Frames();
+    unsigned long kib = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr)
+            std::sscanf(line, "VmSize: %lu kB", &kib);
+        std::fclose(status);
+    }
+    const rlim_t limit = kib * 1024 + 150 * kMiB;
+    const rlimit space{limit, limit};
+    if (kib == 0 || setrlimit(RLIMIT_AS, &space) != 0)
+        std::_Exit(2);
+    std::_Exit(events.DeliverAll(frames) ? 0 : 1);
+}
+
+// The same in a process of its own under that limit: it ends normally.
+TEST_F(KitReadMemory, GuildEventsUnderAnAddressSpaceLimit) {
+    const GuildEvents events;
+    EXPECT_EXIT(DeliverUnderAnAddressSpaceLimit(events), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 } // namespace

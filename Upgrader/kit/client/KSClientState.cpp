@@ -4,10 +4,23 @@
 #include "Upgrader/kit/model/KSLauncherFuncs.h"
 #include "Upgrader/kit/model/KSMyInfoFuncs.h"
 
+#include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace {
+
 CKSClientState* g_pClientState = nullptr;
+
+// Puts `value` in the place of `entry` whole. A record's assignment copies
+// through the wire form and can run out of memory half-way; a move cannot.
+template <class R> void Replace(R& entry, R&& value) noexcept {
+    static_assert(std::is_nothrow_move_constructible_v<R>);
+    std::destroy_at(&entry);
+    std::construct_at(&entry, std::move(value));
+}
+
 } // namespace
 
 CKSClientState* CKSClientState::GetInstance() {
@@ -64,14 +77,17 @@ void CKSClientState::ClearGuildOnlineList() {
 }
 
 void CKSClientState::UpdateGuildOnlineInfo(const CKSGuildOnlineInfoEx& info) {
+    // The copy is made before anything changes, and goes in whole: when
+    // memory runs out, the list stays as it was.
+    CKSGuildOnlineInfoEx copy(info);
     CKSAutoLock lock(&m_cs);
     for (CKSGuildOnlineInfoEx& entry : m_guildOnlineList) {
         if (entry.m_nGuildKey == info.m_nGuildKey) {
-            entry = info;
+            Replace(entry, std::move(copy));
             return;
         }
     }
-    m_guildOnlineList.push_back(info);
+    m_guildOnlineList.push_back(std::move(copy));
 }
 
 BOOL CKSClientState::FindGuildOnlineInfo(uint32_t keyLow, uint32_t keyHigh, CKSGuildOnlineInfoEx& out) {

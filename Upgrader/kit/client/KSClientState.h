@@ -41,7 +41,8 @@ public:
 
     void ClearGuildOnlineList();
     // The entry for `info`'s guild key takes `info`'s data, or a copy of it is
-    // appended when the key is new.
+    // appended when the key is new. When memory runs out (std::bad_alloc) the
+    // list stays as it was.
     void UpdateGuildOnlineInfo(const CKSGuildOnlineInfoEx& info);
     // The first entry whose guild key has these words, copied to `out`;
     // 0 (and `out` unchanged) when there is none.

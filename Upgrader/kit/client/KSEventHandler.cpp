@@ -94,10 +94,17 @@ void Book(CKSEvent& event) {
 
 } // namespace
 
-int CKSEventHandler::OnEventReceived(uint32_t code, uint8_t* frame) {
-    if (std::unique_ptr<CKSEvent> event = ReadEvent(code, frame)) {
-        Book(*event);
-        DispatchEvent(event.get());
+int CKSEventHandler::OnEventReceived(uint32_t code, uint8_t* frame) noexcept {
+    // The library calls this from its own code, which nothing thrown may
+    // reach: an event that cannot be made, read, booked or dispatched (out of
+    // memory, or a handler that throws) is dropped there. Booking changes the
+    // client state whole or not at all.
+    try {
+        if (std::unique_ptr<CKSEvent> event = ReadEvent(code, frame)) {
+            Book(*event);
+            DispatchEvent(event.get());
+        }
+    } catch (...) {
     }
     if (frame == nullptr)
         return 0;

@@ -71,9 +71,11 @@ public:
 
     // Reads, books, dispatches and frees one event. The frame belongs to the
     // library and goes back to it exactly once, also for a code no event is
-    // made for. Returns the library's result for that (0 for a null frame,
+    // made for and for an event dropped because it could not be read, booked
+    // or dispatched (out of memory, or a handler threw); nothing thrown
+    // leaves. Returns the library's result for that (0 for a null frame,
     // which is not given back).
-    int OnEventReceived(uint32_t code, uint8_t* frame);
+    int OnEventReceived(uint32_t code, uint8_t* frame) noexcept;
 
     // Calls the handler of the event's class, then sets its handled flag.
     // Returns 1 when a handler ran, else 0 (the flag stays as it was).

@@ -193,6 +193,16 @@ template <class E> constexpr uint64_t KSFootprint() {
         return sizeof(E);
 }
 
+// The memory the lists inside an element hold, which a copy of the element
+// takes on top of its footprint: for the pattern's classes, their lists'
+// elements (e.HeldBytes()); nothing for other classes.
+template <class E> uint64_t KSHeldBytes(const E& element) {
+    if constexpr (requires { element.HeldBytes(); })
+        return element.HeldBytes();
+    else
+        return 0;
+}
+
 // How many of the `count` elements a list announces it may read: no more
 // than the bytes left could carry at `wireBytes` each at least, nor than
 // the frame's read budget pays for at `footprint` bytes of memory each
@@ -223,7 +233,10 @@ uint32_t KSReadRecordList(CKSSimpleStreamDecoder& decoder, uint32_t count, ReadE
 // of the one before it, as if one temporary were reused for every record
 // (the fields a record does not set keep the previous element's values), or
 // as a fresh default element when `freshEach` is set. The elements the
-// count may bring (KSListLength) are reserved at once.
+// count may bring (KSListLength) are reserved at once; what a copy takes
+// beyond its footprint, the elements of the lists it holds, is paid from the
+// budget before it is made, and a copy the budget cannot pay for ends the
+// list with the frame over its budget.
 template <class Element>
 uint32_t KSReadRecordVector(CKSSimpleStreamDecoder& decoder, CKSSimpleStream& stream,
                             std::vector<Element>& list, bool freshEach = false) {
@@ -234,8 +247,10 @@ uint32_t KSReadRecordVector(CKSSimpleStreamDecoder& decoder, CKSSimpleStream& st
     return KSReadRecordList(decoder, count, [&] {
         if (freshEach || list.empty())
             list.emplace_back();
-        else
+        else if (stream.Pay(KSHeldBytes(list.back())))
             list.push_back(list.back());
+        else
+            return false;
         if (!list.back().Deserialize(stream)) {
             list.pop_back();
             return false;

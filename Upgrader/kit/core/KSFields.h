@@ -97,6 +97,23 @@ template <class K> uint64_t HeapSize(const K& kind) {
     else
         return 0;
 }
+// The memory that the lists among a kind's members hold in the object `o`
+// (Held()): their elements, which a copy of the object takes beside its
+// footprint (KSHeldBytes).
+template <class K, class O> uint64_t Held(const K& kind, const O& o) {
+    if constexpr (requires { kind.Held(o); })
+        return kind.Held(o);
+    else
+        return 0;
+}
+// What the elements of a list take: `each` bytes apiece and what each one's
+// own lists hold (`held`).
+template <class E, class Held> uint64_t ElementsHeld(const std::vector<E>& list, uint64_t each, Held&& held) {
+    uint64_t total = list.size() * each;
+    for (const E& element : list)
+        total += held(element);
+    return total;
+}
 // A whole record of class R: header, length and body.
 template <class R> uint64_t RecordBound() {
     if constexpr (requires { R::MaxBodySize(); })
@@ -142,6 +159,10 @@ template <class... K> struct Group {
     }
     uint64_t HeapSize() const {
         return std::apply([](const K&... kind) { return (uint64_t{0} + ... + detail::HeapSize(kind)); },
+                          kinds);
+    }
+    template <class O> uint64_t Held(const O& o) const {
+        return std::apply([&o](const K&... kind) { return (uint64_t{0} + ... + detail::Held(kind, o)); },
                           kinds);
     }
 
@@ -552,6 +573,7 @@ template <class C, class R> struct Nested {
     R C::*member;
     static uint64_t MaxSize() { return detail::RecordBound<R>(); }
     static uint64_t HeapSize() { return R::HeapBound(); }
+    uint64_t Held(const C& o) const { return KSHeldBytes(o.*member); }
     void Write(const C& o, CKSSerializableEncoder&, CKSSimpleStream& s) const { (o.*member).Serialize(s); }
     void Read(C& o, CKSSerializableDecoder&, CKSSimpleStream& s) const { (o.*member).Deserialize(s); }
 };
@@ -565,6 +587,9 @@ template <class C, class R> constexpr Nested<C, R> record(R C::*member) {
 // and read up to its first element that does not decode (KSReadRecordVector).
 template <class C, class E, bool FreshEach> struct List {
     std::vector<E> C::*member;
+    uint64_t Held(const C& o) const {
+        return detail::ElementsHeld(o.*member, KSFootprint<E>(), [](const E& e) { return KSHeldBytes(e); });
+    }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         const std::vector<E>& list = o.*member;
         e.WriteDword(static_cast<uint32_t>(list.size()));
@@ -594,6 +619,10 @@ template <class C, class E> constexpr List<C, E, true> listFresh(std::vector<E> 
 // the wire never runs past the bytes that are there.
 template <class C, class E, class Form, bool Append = true> struct Entries {
     std::vector<E> C::*member;
+    uint64_t Held(const C& o) const {
+        return detail::ElementsHeld(o.*member, sizeof(E) + detail::HeapSize(Form::Fields()),
+                                    [](const E& e) { return detail::Held(Form::Fields(), e); });
+    }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         const std::vector<E>& list = o.*member;
         e.WriteDword(static_cast<uint32_t>(list.size()));
@@ -705,6 +734,8 @@ template <class Test, class... K> struct When {
     Group<K...> list;
     uint64_t MaxSize() const { return list.MaxSize(); }
     uint64_t HeapSize() const { return list.HeapSize(); }
+    // The members are there whether or not the gate lets them on the wire.
+    template <class O> uint64_t Held(const O& o) const { return list.Held(o); }
     template <class O> void Write(const O& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         if (test(o))
             list.Write(o, e, s);
@@ -765,6 +796,7 @@ template <class C, class S, class Form> struct Embedded {
     S C::*member;
     static uint64_t MaxSize() { return detail::MaxSize(Form::Fields()); }
     static uint64_t HeapSize() { return detail::HeapSize(Form::Fields()); }
+    uint64_t Held(const C& o) const { return detail::Held(Form::Fields(), o.*member); }
     void Write(const C& o, CKSSerializableEncoder& e, CKSSimpleStream& s) const {
         Form::Fields().Write(o.*member, e, s);
     }
@@ -786,7 +818,7 @@ public:
     static constexpr uint16_t kTag = Tag;
     static constexpr uint8_t kDepth = 1;
     Record() : detail::Operations<D, CKSSerializable>(Tag, 1, KS_FORMAT_INLINE) {}
-    Record(const Record& source) : detail::Operations<D, CKSSerializable>(source) {
+    Record(const Record& source) noexcept : detail::Operations<D, CKSSerializable>(source) {
         this->m_byVersion = kDepth;
     }
     Record& operator=(const Record&) = default;
@@ -795,6 +827,8 @@ public:
     static uint64_t MaxBodySize() { return detail::MaxSize(D::Fields()); }
     // The buffers the object's fixed strings take.
     static uint64_t HeapBound() { return detail::HeapSize(D::Fields()); }
+    // The memory the object's lists hold (KSHeldBytes).
+    uint64_t HeldBytes() const { return detail::Held(D::Fields(), this->Self()); }
 
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         D::Fields().Write(this->Self(), e, s);
@@ -821,6 +855,7 @@ public:
         return detail::AddBounds(detail::AddBounds(Base::MaxBodySize(), 8), detail::MaxSize(D::Fields()));
     }
     static uint64_t HeapBound() { return Base::HeapBound() + detail::HeapSize(D::Fields()); }
+    uint64_t HeldBytes() const { return this->Base::HeldBytes() + detail::Held(D::Fields(), this->Self()); }
 
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         this->Base::SerializeAsBase(e, s);

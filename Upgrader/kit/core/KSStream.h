@@ -66,6 +66,10 @@ public:
         return count;
     }
 
+    // Takes `bytes` from the read budget; false, with the frame over its
+    // budget, when the budget holds less.
+    bool Pay(uint64_t bytes) { return Afford(1, bytes) == 1; }
+
     BOOL IsValid() const { return m_bValid; }
 
     // End of the payload: the limit of every read.
