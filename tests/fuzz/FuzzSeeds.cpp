@@ -5,8 +5,9 @@
 // bridge, and a frame of each kind of the authentication protocol, whole and
 // received in pieces. Every field of a kit object has a value of its own,
 // so nested records, lists and gated fields are on the wire. Besides, a
-// list reply and a list event of over half a megabyte each, and texts for
-// the text conversion targets.
+// list reply and a list event of over half a megabyte each, a reply of
+// lists in lists near the largest reply the bridge reads, and texts for the
+// text conversion targets.
 //
 //   fuzz_seeds <folder>
 #include "tests/fuzz/KitClassTable.h"
@@ -16,8 +17,10 @@
 #include "Upgrader/kit/client/KSFactory.h"
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "Upgrader/kit/model/KSChatRoomEvents.h"
+#include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
 #include "Upgrader/kit/platform/Platform.h"
+#include "standins/kscogame/StandinControl.h"
 
 #include <cstdio>
 #include <cstring>
@@ -287,6 +290,39 @@ bool EmptyRecordListSeeds(Corpus& corpus) {
                         Name("event", CKSChannelMemberInfoListEvent::kCode, "-empty-records"), eventSeed);
 }
 
+// A friend list reply whose first category holds as many friends (default
+// ones) as the largest reply of the library's own has room for, and whose
+// second category is an empty record, which starts as a copy of the first
+// and keeps its friends: a list in a list whose copy the read budget must
+// pay for. In a buffer of the library's own.
+bool NestedListSeed(Corpus& corpus) {
+    constexpr uint32_t kHeads = 24; // the frame's own words, the reply record's head and the result
+    const Bytes category = RecordOf(CKSCateFriendInfo(), {});
+    const auto perFriend = static_cast<uint32_t>(kitfuzz::WrittenRecord(CKSFriendInfo()).size());
+    const auto reply = [&](uint32_t friends) {
+        CKSCateFriendInfo full;
+        full.m_friends.resize(friends);
+        Bytes body;
+        Put32(body, 1);
+        Put32(body, 2);
+        const Bytes first = kitfuzz::WrittenRecord(full);
+        body.insert(body.end(), first.begin(), first.end());
+        body.insert(body.end(), category.begin(), category.end());
+        Put32(body, 0);
+        return StreamFrame(RecordOf(CKSGetFriendListFunc(), body));
+    };
+    const auto empty = static_cast<uint32_t>(reply(0).size());
+    const Bytes frame = reply((KS_REPLY_OWN_MAX - empty) / perFriend);
+    Bytes seed = ReplySeedHead(CKSGetFriendListFunc::kCode);
+    seed[2] = KSSTANDIN_PLACE_OWN;
+    seed.insert(seed.end(), frame.begin(), frame.end());
+    if (frame.size() > KS_REPLY_OWN_MAX || frame.size() + perFriend <= KS_REPLY_OWN_MAX || empty <= kHeads) {
+        std::fprintf(stderr, "fuzz_seeds: the nested list seed is not the size it should be\n");
+        return false;
+    }
+    return corpus.Write("fuzz_kit_reply", Name("reply", CKSGetFriendListFunc::kCode, "-nested-lists"), seed);
+}
+
 // The text targets: texts of lengths around the conversion blocks and the
 // stack buffers, and one with a four-byte count, ASCII and with a
 // double-byte character, to widen (from the stream's start) and to narrow
@@ -384,6 +420,7 @@ int main(int argc, char** argv) {
     ok = ReplySeeds(corpus) && ok;
     ok = LargeListSeeds(corpus) && ok;
     ok = EmptyRecordListSeeds(corpus) && ok;
+    ok = NestedListSeed(corpus) && ok;
     ok = TextSeeds(corpus) && ok;
     ok = AuthSeeds(corpus) && ok;
     return ok ? 0 : 1;

@@ -2,7 +2,10 @@
 // platform library's stand-in: any bytes, placed in the buffer the bridge
 // offers or in one of the library's own, with any reported length, or a
 // refused call. Each input starts from a clean state: the stand-in is reset
-// and the offered buffer holds zeros.
+// and the offered buffer holds zeros. Replies run up to the largest one the
+// bridge reads from a buffer of the library's own; one longer than the
+// offered buffer goes to a buffer of the library's own, as the library
+// (and its stand-in) does.
 //
 //   bytes 0, 1  the request, an index into the request factory's table
 //               (low byte first, modulo its size)
@@ -23,29 +26,65 @@
 // as the reported length, and no further than the offered buffer or the
 // largest reply of the library's own; a read over its budget gives 0) makes
 // of them, and writing that block, reading it back and writing again gives
-// the same bytes.
+// the same bytes; and the memory the call takes at its peak stays within the
+// reply's read budget and a few times the reply's bytes.
 #include "tests/fuzz/KitClassTable.h"
 
 #include "Upgrader/kit/client/KSFactory.h"
 #include "Upgrader/kit/core/KSFuncCaller.h"
 #include "standins/kscogame/StandinControl.h"
 
+#include <sanitizer/allocator_interface.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-// The build runs this target with -max_len IV_FUZZ_MAX_LEN: replies that
-// fill the offered buffer, no longer ones (the stand-in would move those to
-// a buffer of its own, which the checks below do not model).
+// The build runs this target with -max_len IV_FUZZ_MAX_LEN: replies up to
+// the largest the bridge reads.
 constexpr size_t kHead = 7;
-static_assert(IV_FUZZ_MAX_LEN == kHead + KS_REPLY_BUFFER_SIZE);
+static_assert(IV_FUZZ_MAX_LEN == kHead + KS_REPLY_OWN_MAX);
 
 void Require(bool condition) {
     if (!condition)
         __builtin_trap();
 }
+
+// The bytes the process holds through the sanitizer's allocator, counted
+// from the hooks' installation (so it may go below 0 as blocks taken before
+// are freed), and their peak since the last Mark.
+class HeldMemory {
+public:
+    static void Install() {
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+        Require(installed);
+    }
+    // Starts a measure: returns what is held now, the peak from here on.
+    static int64_t Mark() {
+        const int64_t held = s_held.load();
+        s_peak.store(held);
+        return held;
+    }
+    static int64_t Peak() { return s_peak.load(); }
+
+private:
+    static void OnMalloc(const volatile void*, size_t bytes) {
+        const int64_t held = s_held.fetch_add(static_cast<int64_t>(bytes)) + static_cast<int64_t>(bytes);
+        int64_t peak = s_peak.load();
+        while (held > peak && !s_peak.compare_exchange_weak(peak, held))
+            ;
+    }
+    static void OnFree(const volatile void* p) {
+        const void* block = const_cast<const void*>(p);
+        if (__sanitizer_get_ownership(block))
+            s_held.fetch_sub(static_cast<int64_t>(__sanitizer_get_allocated_size(block)));
+    }
+    static inline std::atomic<int64_t> s_held{0};
+    static inline std::atomic<int64_t> s_peak{0};
+};
 
 struct Nested {
     CKSFuncCaller* caller;
@@ -61,8 +100,9 @@ void KSCO_CALL CallAgain(uint32_t, void* user) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < kHead || size - kHead > KS_REPLY_BUFFER_SIZE)
+    if (size < kHead || size - kHead > KS_REPLY_OWN_MAX)
         return 0;
+    HeldMemory::Install();
     CKSFuncCaller* caller = CKSFuncCaller::GetInstance();
     Require(caller != nullptr);
     static const bool cleared = [&] {
@@ -74,11 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const auto table = kit::FuncFactoryTable();
     const auto& line = table[(data[0] | data[1] << 8) % table.size()];
-    const int placement = data[2] & 3;
     const bool refused = (data[2] & 4) != 0;
     const bool nestedCall = (data[2] & 16) != 0;
     const uint8_t* reply = data + kHead;
     const auto placed = static_cast<uint32_t>(size - kHead);
+    // A reply longer than the offered buffer goes to one of the library's own.
+    int placement = data[2] & 3;
+    if (placement == KSSTANDIN_PLACE_OFFERED && placed > KS_REPLY_BUFFER_SIZE)
+        placement = KSSTANDIN_PLACE_OWN;
     uint32_t reported = KSSTANDIN_LENGTH_AUTO;
     if ((data[2] & 8) != 0) {
         std::memcpy(&reported, data + 3, 4);
@@ -91,7 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Nested nested{caller, request.get()};
     if (nestedCall)
         KSStandin_SetCallHook(CallAgain, &nested);
+    const int64_t mark = HeldMemory::Mark();
     const uint32_t result = caller->Call(request.get());
+    const auto peak = static_cast<uint64_t>(HeldMemory::Peak() - mark);
     KSStandin_SetCallHook(nullptr, nullptr);
 
     Require(KSStandin_CallCount() == 1);
@@ -135,6 +180,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               ? expected->Deserialize(stream) && !stream.m_bOverBudget
                               : 0;
         Require(result == (read ? expected->m_nResult : 0));
+        // The read within the budget of what it was given; the library's
+        // own copy of the reply, the texts' scratch and the request frame
+        // within a few times the reply's bytes.
+        Require(peak <= KSReadBudget(bound) + 4 * static_cast<uint64_t>(placed) + (1 << 20));
         const kitfuzz::Bytes block = kitfuzz::WrittenRecord(*request);
         Require(request->m_bRequest == 0 && block == kitfuzz::WrittenRecord(*expected));
 
