@@ -5,6 +5,7 @@
 #include "framework/Window.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -64,9 +65,10 @@ void ReleaseGameLauncher(HMODULE* module, IGameLauncher** launcher, bool keepMod
     }
 }
 
-char* NewFinishMessageBlock(const char* message) {
-    char* block = new char[kFinishMessageSize]();
-    if (message != nullptr)
+char* NewFinishMessageBlock(const char* message) noexcept {
+    // Made on the library's thread, where nothing may be thrown.
+    char* block = new (std::nothrow) char[kFinishMessageSize]();
+    if (block != nullptr && message != nullptr)
         std::memcpy(block, message, ::strnlen(message, kFinishMessageSize - 1));
     return block;
 }

@@ -15,8 +15,8 @@
 class EACPrgressDlg;
 
 // Posted to the main window when the library reports the finish: wParam the
-// code, lParam the message block (NewFinishMessageBlock), which the window
-// frees.
+// code, lParam the message block (NewFinishMessageBlock; null when it could
+// not be made), which the window frees.
 inline constexpr UINT WM_ANTICHEAT_FINISHED = 0xB100;
 inline constexpr size_t kFinishMessageSize = 260;
 
@@ -36,8 +36,9 @@ int LoadGameLauncher(const char* installFolder, HMODULE* module, CreateGameLaunc
 void ReleaseGameLauncher(HMODULE* module, IGameLauncher** launcher, bool keepModule = false);
 
 // A zeroed kFinishMessageSize-byte block from new[] with at most
-// kFinishMessageSize - 1 characters of `message` (none for null).
-char* NewFinishMessageBlock(const char* message);
+// kFinishMessageSize - 1 characters of `message` (none for null); null when
+// out of memory.
+char* NewFinishMessageBlock(const char* message) noexcept;
 
 // What the library's callbacks report from a thread of the library's: the
 // last progress and whether the library has finished. The window that

@@ -142,37 +142,47 @@ void CUpgradeDlg::InstallWindowHooks() {
 }
 
 LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_TIMER:
-        if (wParam == CONNECT_TIMEOUT_TIMER_ID) {
-            ::MessageBoxA(hWnd, kConnectDelayed, "Iron Vale", MB_OK);
-            ::KillTimer(hWnd, CONNECT_TIMEOUT_TIMER_ID);
-            if (g_pUpgradeDlg != nullptr)
-                g_pUpgradeDlg->EndDialog(IDOK);
-        }
-        break;
-    case WM_AUTH_FRAME:
-        // The block is freed here; what follows gets no pointer to it.
-        if (auto* frame = reinterpret_cast<char*>(lParam)) {
-            auto msg = std::make_unique<CMsge>();
-            bool read = msg->ReadFrame(frame, wParam);
+    // The system's code that called in cannot pass an exception through: a
+    // message whose handling throws is dropped, and an authentication block
+    // still held is freed (lParam is 0 once it has been). The anti-cheat
+    // finish's handler owns its block from its first line.
+    try {
+        switch (message) {
+        case WM_TIMER:
+            if (wParam == CONNECT_TIMEOUT_TIMER_ID) {
+                ::MessageBoxA(hWnd, kConnectDelayed, "Iron Vale", MB_OK);
+                ::KillTimer(hWnd, CONNECT_TIMEOUT_TIMER_ID);
+                if (g_pUpgradeDlg != nullptr)
+                    g_pUpgradeDlg->EndDialog(IDOK);
+            }
+            break;
+        case WM_AUTH_FRAME:
+            // The block is freed here; what follows gets no pointer to it.
+            if (auto* frame = reinterpret_cast<char*>(lParam)) {
+                auto msg = std::make_unique<CMsge>();
+                bool read = msg->ReadFrame(frame, wParam);
+                FreeAuthMessageBlock(lParam);
+                lParam = 0;
+                if (read && msg->GetCode() == AUTH_VERSION_CHECK_REPLY && g_pUpgradeDlg != nullptr)
+                    g_pUpgradeDlg->OnVersionCheckReply(*msg);
+            }
+            break;
+        case WM_AUTH_DISCONNECTED:
             FreeAuthMessageBlock(lParam);
             lParam = 0;
-            if (read && msg->GetCode() == AUTH_VERSION_CHECK_REPLY && g_pUpgradeDlg != nullptr)
-                g_pUpgradeDlg->OnVersionCheckReply(*msg);
+            break;
+        case WM_ANTICHEAT_FINISHED:
+            if (g_pUpgradeDlg != nullptr)
+                g_pUpgradeDlg->OnAntiCheatFinished(wParam, lParam);
+            lParam = 0; // freed by the handler
+            break;
+        default:
+            break;
         }
-        break;
-    case WM_AUTH_DISCONNECTED:
-        FreeAuthMessageBlock(lParam);
-        lParam = 0;
-        break;
-    case WM_ANTICHEAT_FINISHED:
-        if (g_pUpgradeDlg != nullptr)
-            g_pUpgradeDlg->OnAntiCheatFinished(wParam, lParam);
-        lParam = 0; // freed by the handler
-        break;
-    default:
-        break;
+    } catch (...) {
+        if (IsAuthMessage(message))
+            FreeAuthMessageBlock(lParam);
+        return 0;
     }
     return ::CallWindowProcA(g_pfnOldMainWndProc, hWnd, message, wParam, lParam);
 }

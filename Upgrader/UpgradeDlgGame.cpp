@@ -28,11 +28,14 @@ int32_t __stdcall OnGameLauncherProgress(int32_t percent, void* user) {
     return 0;
 }
 
-// Called by the library, from a thread of its choosing.
+// Called by the library, from a thread of its choosing. Nothing here throws:
+// the library could not pass an exception through, and the main window waits
+// until SetFinished.
 void __stdcall OnGameLauncherFinished(int32_t code, const char* message, void* user) {
-    // Only the bounded copy of the library's text is read.
+    // Only the bounded copy of the library's text is read; out of memory
+    // there is none, and the window shows an empty message.
     char* block = NewFinishMessageBlock(message);
-    PrintTrace("[OnGameLauncherFinished] (%i) %s\n", code, block);
+    PrintTrace("[OnGameLauncherFinished] (%i) %s\n", code, block != nullptr ? block : "");
     CUpgradeDlg* window = g_pUpgradeDlg;
     if (window == nullptr || window->m_hWnd == nullptr ||
         !::PostMessageA(window->m_hWnd, WM_ANTICHEAT_FINISHED, static_cast<WPARAM>(code),

@@ -66,18 +66,25 @@ int AfxWinMain(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return 1;
-    app->m_hInstance = hInstance;
-    app->m_lpCmdLine = lpCmdLine;
-    app->m_nCmdShow = nCmdShow;
-    if (app->m_strAppName.IsEmpty()) {
-        char path[MAX_PATH] = {};
-        ::GetModuleFileNameA(hInstance, path, sizeof(path) - 1);
-        CString name(path);
-        name = name.Mid(name.ReverseFind('\\') + 1);
-        int dot = name.ReverseFind('.');
-        app->m_strAppName = dot > 0 ? name.Left(dot) : name;
+    // The last resort: what was thrown and not handled on the way (from the
+    // modal loop's PreTranslateMessage, say) ends the program with exit code
+    // 1 instead of reaching the C runtime.
+    try {
+        app->m_hInstance = hInstance;
+        app->m_lpCmdLine = lpCmdLine;
+        app->m_nCmdShow = nCmdShow;
+        if (app->m_strAppName.IsEmpty()) {
+            char path[MAX_PATH] = {};
+            ::GetModuleFileNameA(hInstance, path, sizeof(path) - 1);
+            CString name(path);
+            name = name.Mid(name.ReverseFind('\\') + 1);
+            int dot = name.ReverseFind('.');
+            app->m_strAppName = dot > 0 ? name.Left(dot) : name;
+        }
+        app->m_pszAppName = app->m_strAppName;
+        app->InitInstance();
+        return app->ExitInstance();
+    } catch (...) {
+        return 1;
     }
-    app->m_pszAppName = app->m_strAppName;
-    app->InitInstance();
-    return app->ExitInstance();
 }

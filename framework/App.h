@@ -50,4 +50,6 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast
 // Initialises Windows Sockets 1.1 once for the process.
 BOOL AfxSocketInit(WSADATA* lpwsaData = nullptr);
 
+// Runs the application object; ExitInstance's result, or 1 without an
+// application object or when something thrown reached it.
 int AfxWinMain(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow);

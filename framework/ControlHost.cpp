@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -266,10 +267,12 @@ LRESULT CALLBACK HostWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
         ::GetClassNameA(hWnd, className, sizeof(className));
         ::MultiByteToWideChar(CP_ACP, 0, className, -1, classId, 64);
         if (SUCCEEDED(sys::CLSIDFromString(classId, &clsid))) {
-            auto* site = new ControlSite(hWnd);
-            if (site->CreateControl(clsid))
+            // Called by the system, which cannot pass an exception through:
+            // out of memory the host stays empty, as when the control fails.
+            auto* site = new (std::nothrow) ControlSite(hWnd);
+            if (site != nullptr && site->CreateControl(clsid))
                 ::SetWindowLongPtrA(hWnd, 0, reinterpret_cast<LONG_PTR>(site));
-            else
+            else if (site != nullptr)
                 site->Release();
         }
         break;

@@ -13,7 +13,13 @@ LRESULT CALLBACK AttachOnCreate(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_CREATEWND && g_pWndInit != nullptr) {
         CWnd* wnd = g_pWndInit;
         g_pWndInit = nullptr;
-        wnd->SubclassWindow(reinterpret_cast<HWND>(wParam));
+        // The system's code that called the hook cannot pass an exception
+        // through: a window that cannot be attached is not created.
+        try {
+            wnd->SubclassWindow(reinterpret_cast<HWND>(wParam));
+        } catch (...) {
+            return 1;
+        }
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -161,7 +167,13 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        return OnInitDialog();
+        // A dialog whose set-up throws ends as one that could not be created.
+        try {
+            return OnInitDialog();
+        } catch (...) {
+            EndDialog(-1);
+            return FALSE;
+        }
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDOK) {
             OnOK();

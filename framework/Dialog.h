@@ -25,7 +25,8 @@ class CDialog : public CWnd {
 public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
 
-    // The result given to EndDialog; -1 when the dialog cannot be created.
+    // The result given to EndDialog; -1 when the dialog cannot be created
+    // or its OnInitDialog throws.
     virtual INT_PTR DoModal();
     // Creates the dialog modeless from template `nIDTemplate`; FALSE when it
     // cannot be created. It shows when its template says so.

@@ -100,7 +100,13 @@ LRESULT CALLBACK CAsyncSocket::NotifyWndProc(HWND hWnd, UINT message, WPARAM wPa
         return ::DefWindowProcA(hWnd, message, wParam, lParam);
     auto* socket = reinterpret_cast<CAsyncSocket*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
     // An event of a socket that has been closed and replaced is dropped.
-    if (socket != nullptr && static_cast<SOCKET>(wParam) == socket->m_hSocket)
-        socket->Dispatch(WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
+    if (socket != nullptr && static_cast<SOCKET>(wParam) == socket->m_hSocket) {
+        // The system's code that called in cannot pass an exception through:
+        // an event whose handler throws is dropped.
+        try {
+            socket->Dispatch(WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
+        } catch (...) {
+        }
+    }
     return 0;
 }

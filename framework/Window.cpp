@@ -19,6 +19,23 @@ struct CurrentMessage {
 };
 CurrentMessage g_current;
 
+// The result of a message whose handler threw: a window being created is
+// refused, a paint is taken as done (else the system asks for it again and
+// again), any other message is dropped.
+LRESULT FailedMessageResult(HWND hWnd, UINT message) {
+    switch (message) {
+    case WM_NCCREATE:
+        return FALSE;
+    case WM_CREATE:
+        return -1;
+    case WM_PAINT:
+        ::ValidateRect(hWnd, nullptr);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 CWnd::~CWnd() {
@@ -36,9 +53,18 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
 BOOL CWnd::SubclassWindow(HWND hWnd) {
     if (hWnd == nullptr || m_hWnd != nullptr || FromHandlePermanent(hWnd) != nullptr)
         return FALSE;
+    // The map entry is made first: when it cannot be made (out of memory)
+    // nothing has changed. A PreSubclassWindow that throws is undone too, so
+    // the object is never left half-attached.
+    HandleMap().emplace(hWnd, this);
     m_hWnd = hWnd;
-    HandleMap()[hWnd] = this;
-    PreSubclassWindow();
+    try {
+        PreSubclassWindow();
+    } catch (...) {
+        HandleMap().erase(hWnd);
+        m_hWnd = nullptr;
+        throw;
+    }
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StaticWndProc)));
     return TRUE;
@@ -69,8 +95,14 @@ LRESULT CALLBACK CWnd::StaticWndProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     CurrentMessage saved = g_current;
     g_current = {message, wParam, lParam};
     LRESULT result = 0;
-    if (!ReflectChildNotify(message, wParam, lParam, &result))
-        result = wnd->WindowProc(message, wParam, lParam);
+    // The system's code that called in cannot pass an exception through, so
+    // a handler that throws (out of memory, mostly) ends here.
+    try {
+        if (!ReflectChildNotify(message, wParam, lParam, &result))
+            result = wnd->WindowProc(message, wParam, lParam);
+    } catch (...) {
+        result = FailedMessageResult(hWnd, message);
+    }
     g_current = saved;
     if (message == WM_NCDESTROY)
         wnd->Detach();

@@ -7,6 +7,10 @@
 // class's WindowProc; the chain ends in DefWindowProc, the procedure the
 // window had before it was subclassed.
 //
+// A handler that throws loses its message: the window procedure catches it,
+// since the system's code that called in cannot pass it through (a window
+// being created is refused, a paint counts as done).
+//
 // Before a message is dispatched by a modal loop of the framework, the
 // objects of the target window and of each of its parents get it through
 // PreTranslateMessage, innermost first; TRUE consumes it.
@@ -85,7 +89,8 @@ public:
                          ...);
 
     // Attaches the object to an existing window and routes its messages
-    // through WindowProc. FALSE when either is already attached.
+    // through WindowProc. FALSE when either is already attached. When it
+    // throws (out of memory, or from PreSubclassWindow) neither is attached.
     BOOL SubclassWindow(HWND hWnd);
     BOOL DestroyWindow();
 

@@ -1,10 +1,15 @@
 // The class-library layer under Wine: modal loop, message routing,
-// pre-translation, control binding, control hosting, strings.
+// pre-translation, control binding, control hosting, strings, and handlers
+// that throw where the system called in.
 #include "framework/Framework.h"
+#include "tests/support/FailingAllocations.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -13,14 +18,22 @@ constexpr UINT kPlainDialog = 100;
 constexpr UINT kHostDialog = 101;
 constexpr int kChildButton = 1000;
 
+// Our own messages, not the registered ones above them.
+bool IsAppMessage(UINT message) {
+    return message >= WM_APP && message < 0xC000;
+}
+
 class CButtonWnd : public CWnd {
 public:
     std::vector<UINT> handled;
+    UINT throwOn = 0; // a message whose handling throws
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message >= WM_APP)
             handled.push_back(message);
+        if (throwOn != 0 && message == throwOn)
+            throw std::runtime_error("child handler");
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -35,6 +48,12 @@ public:
     CButtonWnd child;
     HWND childWhileRunning = nullptr;
     bool skipDialogKeys = false;
+    // Called first with each message of the dialog's window procedure; it may
+    // throw.
+    std::function<void(CTestDialog&, UINT)> onMessage;
+    std::vector<UINT> handled; // our own messages, in order
+    HWND created = nullptr;    // the window, as its procedure first saw it
+    bool throwWhileAttaching = false;
 
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
@@ -55,6 +74,19 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, kChildButton, child); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (created == nullptr)
+            created = m_hWnd;
+        if (IsAppMessage(message))
+            handled.push_back(message);
+        if (onMessage)
+            onMessage(*this, message);
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+    void PreSubclassWindow() override {
+        if (throwWhileAttaching)
+            throw std::runtime_error("attach");
+    }
 };
 
 TEST(Dialog, MissingTemplateGivesMinusOne) {
@@ -129,6 +161,130 @@ TEST(Dialog, HostsActiveXControlClassesOnceEnabled) {
     EXPECT_TRUE(hosted); // the control, active in place in the host
 }
 
+[[noreturn]] void OutOfMemory() {
+    throw std::bad_alloc();
+}
+[[noreturn]] void Failure() {
+    throw std::runtime_error("handler");
+}
+
+// Nothing thrown by a handler may go back into the system's code that called
+// it: a dialog whose creation or set-up throws is one that could not be
+// created, and nothing stays attached.
+TEST(Dialog, HandlerThrowingWhileCreatingGivesMinusOne) {
+    struct Case {
+        const char* what;
+        UINT message; // 0: OnInitDialog
+        void (*raise)();
+    };
+    const Case cases[] = {
+        {"OnInitDialog out of memory", 0, OutOfMemory},
+        {"OnInitDialog", 0, Failure},
+        {"WM_NCCREATE", WM_NCCREATE, OutOfMemory},
+        {"WM_CREATE", WM_CREATE, Failure},
+    };
+    for (const Case& c : cases) {
+        CTestDialog dialog;
+        dialog.onMessage = [&](CTestDialog&, UINT message) {
+            if (c.message != 0 && message == c.message)
+                c.raise();
+        };
+        dialog.script = [&](CTestDialog& d) {
+            d.PostMessage(WM_APP + 9, 7); // ends a dialog that went on anyway
+            if (c.message == 0)
+                c.raise();
+        };
+        EXPECT_EQ(dialog.DoModal(), -1) << c.what;
+        ASSERT_NE(dialog.created, nullptr) << c.what;
+        EXPECT_FALSE(::IsWindow(dialog.created)) << c.what;
+        EXPECT_EQ(CWnd::FromHandlePermanent(dialog.created), nullptr) << c.what;
+        EXPECT_EQ(dialog.m_hWnd, nullptr) << c.what;
+        EXPECT_EQ(dialog.child.m_hWnd, nullptr) << c.what;
+    }
+}
+
+// Attaching in the creation hook fails: the window is not made, and the
+// object is left unattached, free to be created again.
+TEST(Dialog, AttachFailureRefusesTheWindowAndLeavesTheObjectFree) {
+    struct Case {
+        const char* what;
+        bool outOfMemory; // for the handle map's entry
+        bool throwWhileAttaching;
+    };
+    const Case cases[] = {
+        {"out of memory", true, false},
+        {"PreSubclassWindow throws", false, true},
+    };
+    for (const Case& c : cases) {
+        CTestDialog dialog;
+        dialog.throwWhileAttaching = c.throwWhileAttaching;
+        {
+            std::optional<FailingAllocations> failing;
+            if (c.outOfMemory)
+                failing.emplace();
+            EXPECT_FALSE(dialog.Create(kPlainDialog)) << c.what;
+        }
+        EXPECT_EQ(dialog.m_hWnd, nullptr) << c.what;
+        EXPECT_EQ(dialog.created, nullptr) << c.what;
+
+        dialog.throwWhileAttaching = false;
+        ASSERT_TRUE(dialog.Create(kPlainDialog)) << c.what;
+        EXPECT_EQ(CWnd::FromHandlePermanent(dialog.m_hWnd), &dialog) << c.what;
+        EXPECT_TRUE(dialog.DestroyWindow()) << c.what;
+    }
+}
+
+// A message whose handler throws is dropped and the dialog goes on.
+TEST(Dialog, MessageWhoseHandlerThrowsIsDropped) {
+    struct Case {
+        const char* what;
+        UINT dialogThrowsOn;
+        UINT childThrowsOn;
+    };
+    const Case cases[] = {
+        {"dialog's message", WM_APP + 1, 0},
+        {"child's message", 0, WM_APP + 1},
+    };
+    for (const Case& c : cases) {
+        CTestDialog dialog;
+        dialog.child.throwOn = c.childThrowsOn;
+        dialog.onMessage = [&](CTestDialog&, UINT message) {
+            if (message == c.dialogThrowsOn)
+                OutOfMemory();
+        };
+        dialog.script = [](CTestDialog& d) {
+            for (UINT message : {WM_APP + 1, WM_APP + 2}) {
+                ::PostMessageA(d.child.m_hWnd, message, 0, 0);
+                d.PostMessage(message);
+            }
+            d.PostMessage(WM_APP + 9, 42);
+        };
+        EXPECT_EQ(dialog.DoModal(), 42) << c.what;
+        EXPECT_EQ(dialog.handled, (std::vector<UINT>{WM_APP + 1, WM_APP + 2})) << c.what;
+        EXPECT_EQ(dialog.child.handled, (std::vector<UINT>{WM_APP + 1, WM_APP + 2})) << c.what;
+    }
+}
+
+// A paint whose handler throws counts as done, or the system would ask for it
+// again and again.
+TEST(Dialog, PaintWhoseHandlerThrowsLeavesNothingToPaint) {
+    CTestDialog dialog;
+    BOOL leftToPaint = TRUE;
+    dialog.onMessage = [&](CTestDialog& d, UINT message) {
+        if (message == WM_PAINT) {
+            // Reads what is left to paint after this paint, then ends.
+            d.PostMessage(WM_APP + 3);
+            d.PostMessage(WM_APP + 9, 42);
+            OutOfMemory();
+        }
+        if (message == WM_APP + 3)
+            leftToPaint = ::GetUpdateRect(d.m_hWnd, nullptr, FALSE);
+    };
+    EXPECT_EQ(dialog.DoModal(), 42);
+    EXPECT_EQ(dialog.handled, std::vector<UINT>{WM_APP + 3});
+    EXPECT_FALSE(leftToPaint);
+}
+
 TEST(String, Operations) {
     CString text;
     text.Format("%s\\%s.exe", "C:\\Games", "Engine");
@@ -155,8 +311,11 @@ TEST(String, LoadsStringTableEntries) {
 class CTestApp : public CWinApp {
 public:
     CString nameSeen;
+    bool throwInInit = false;
     BOOL InitInstance() override {
         nameSeen = AfxGetAppName();
+        if (throwInInit)
+            Failure();
         return FALSE;
     }
     int ExitInstance() override { return 3; }
@@ -167,6 +326,12 @@ TEST(App, WinMainRunsInitInstanceWithTheProgramNameAsTitle) {
     EXPECT_EQ(AfxWinMain(::GetModuleHandleA(nullptr), const_cast<char*>(""), SW_SHOW), 3);
     EXPECT_EQ(app.nameSeen, "framework_test");
     EXPECT_TRUE(AfxSocketInit());
+}
+
+TEST(App, WinMainGivesOneWhenInitInstanceThrows) {
+    CTestApp app;
+    app.throwInInit = true;
+    EXPECT_EQ(AfxWinMain(::GetModuleHandleA(nullptr), const_cast<char*>(""), SW_SHOW), 1);
 }
 
 } // namespace

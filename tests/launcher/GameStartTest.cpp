@@ -3,6 +3,7 @@
 #include "Upgrader/AntiCheatLauncher.h"
 #include "Upgrader/EACPrgressDlg.h"
 #include "Upgrader/EngineStarter.h"
+#include "tests/support/FailingAllocations.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,18 @@ TEST(GameStartTest, FinishMessageBlockIsBounded) {
         EXPECT_EQ(std::string(block), c.expected);
         delete[] block;
     }
+}
+
+// The block is made on the library's thread, where nothing may be thrown: out
+// of memory there is none.
+TEST(GameStartTest, FinishMessageBlockIsNullOutOfMemory) {
+    char* block;
+    {
+        FailingAllocations failing;
+        block = NewFinishMessageBlock("x");
+    }
+    EXPECT_EQ(block, nullptr);
+    delete[] block;
 }
 
 struct LoadResult {
