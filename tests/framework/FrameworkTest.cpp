@@ -2,7 +2,7 @@
 // pre-translation, control binding, control hosting, strings, and handlers
 // that throw where the system called in.
 #include "framework/Framework.h"
-#include "tests/support/FailingAllocations.h"
+#include "tests/support/TestAllocator.h"
 
 #include <gtest/gtest.h>
 

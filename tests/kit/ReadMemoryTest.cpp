@@ -14,14 +14,13 @@
 #include "Upgrader/kit/model/KSFriendFuncs.h"
 #include "Upgrader/kit/model/KSMessageEvents.h"
 #include "Upgrader/kit/model/KSPlatformFuncs.h"
+#include "tests/support/TestAllocator.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,107 +31,20 @@
 
 namespace {
 
-// The bytes held through operator new, their peak, and a ceiling above
-// which operator new fails; and a countdown to the one allocation that fails
-// (0: none).
-std::atomic<size_t> g_held{0};
-std::atomic<size_t> g_peak{0};
-std::atomic<size_t> g_ceiling{SIZE_MAX};
-std::atomic<long> g_failIn{0};
-
-// Each block carries its size in front.
-constexpr size_t kHead = alignof(std::max_align_t);
-
-void* Take(size_t bytes) noexcept {
-    if (g_failIn.load() > 0 && g_failIn.fetch_sub(1) == 1)
-        return nullptr;
-    const size_t held = g_held.fetch_add(bytes) + bytes;
-    if (held > g_ceiling.load()) {
-        g_held.fetch_sub(bytes);
-        return nullptr;
-    }
-    size_t peak = g_peak.load();
-    while (held > peak && !g_peak.compare_exchange_weak(peak, held))
-        ;
-    auto* block = static_cast<unsigned char*>(std::malloc(kHead + bytes));
-    if (block == nullptr) {
-        g_held.fetch_sub(bytes);
-        return nullptr;
-    }
-    std::memcpy(block, &bytes, sizeof bytes);
-    return block + kHead;
-}
-
-void Give(void* p) noexcept {
-    if (p == nullptr)
-        return;
-    auto* block = static_cast<unsigned char*>(p) - kHead;
-    size_t bytes;
-    std::memcpy(&bytes, block, sizeof bytes);
-    g_held.fetch_sub(bytes);
-    std::free(block);
-}
-
-void* TakeOrThrow(size_t bytes) {
-    if (void* p = Take(bytes))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(size_t bytes) {
-    return TakeOrThrow(bytes);
-}
-void* operator new[](size_t bytes) {
-    return TakeOrThrow(bytes);
-}
-void* operator new(size_t bytes, const std::nothrow_t&) noexcept {
-    return Take(bytes);
-}
-void* operator new[](size_t bytes, const std::nothrow_t&) noexcept {
-    return Take(bytes);
-}
-void operator delete(void* p) noexcept {
-    Give(p);
-}
-void operator delete[](void* p) noexcept {
-    Give(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    Give(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    Give(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    Give(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    Give(p);
-}
-
-namespace {
-
 using namespace kittest;
 
 constexpr size_t kMiB = 1 << 20;
 // What reading one received frame may take at most, with room to spare.
 constexpr size_t kBound = 64 * kMiB;
 
+using testalloc::Ceiling;
+
 // The peak of the bytes held while `run` ran, above what was held before.
 template <class Run> size_t PeakWhile(Run&& run) {
-    const size_t before = g_held.load();
-    g_peak.store(before);
+    const size_t mark = testalloc::Mark();
     run();
-    return g_peak.load() - before;
+    return testalloc::PeakSince(mark);
 }
-
-// Lets operator new hold at most `bytes` more than it holds now.
-struct Ceiling {
-    explicit Ceiling(size_t bytes) { g_ceiling.store(g_held.load() + bytes); }
-    ~Ceiling() { g_ceiling.store(SIZE_MAX); }
-};
 
 // `n` empty records of `tag`: just their headers.
 Bytes EmptyRecords(uint16_t tag, uint32_t n) {
@@ -363,9 +275,10 @@ TEST_F(KitReadMemory, GuildEventsBookedWhileEachAllocationFails) {
             uint8_t* frame = KSStandin_AllocateFrame(record.data(), static_cast<uint32_t>(record.size()));
             ASSERT_NE(frame, nullptr);
             CKSEventHandler handler;
-            g_failIn.store(failAt);
+            testalloc::FailIn(failAt);
             handler.OnEventReceived(CKSGuildOnlineInfoExEvent::kCode, frame);
-            const bool failed = g_failIn.exchange(0) == 0;
+            const bool failed = !testalloc::FailurePending();
+            testalloc::FailIn(0);
             EXPECT_EQ(KSStandin_LiveBuffers(), 0u) << failAt;
             const std::vector<Bytes> now = GuildList();
             EXPECT_TRUE(now == before || now == booked || now == unread) << "allocation " << failAt;

@@ -3,7 +3,7 @@
 #include "Upgrader/AntiCheatLauncher.h"
 #include "Upgrader/EACPrgressDlg.h"
 #include "Upgrader/EngineStarter.h"
-#include "tests/support/FailingAllocations.h"
+#include "tests/support/TestAllocator.h"
 
 #include <gtest/gtest.h>
 
