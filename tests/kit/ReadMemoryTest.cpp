@@ -292,8 +292,8 @@ TEST_F(KitReadMemory, GuildEventsBookedWhileEachAllocationFails) {
     state->ResetMyInfo();
 }
 
-// Events of a mebibyte each, for ten guilds: each books a guild of some
-// ninety thousand members.
+// Events of up to a mebibyte each, for ten guilds: each books a guild of
+// tens of thousands of members, nearly as many as its frame's budget pays for.
 struct GuildEvents {
     static constexpr int kGuilds = 10;
     uint32_t members = 0;
