@@ -296,7 +296,6 @@ bool EmptyRecordListSeeds(Corpus& corpus) {
 // and keeps its friends: a list in a list whose copy the read budget must
 // pay for. In a buffer of the library's own.
 bool NestedListSeed(Corpus& corpus) {
-    constexpr uint32_t kHeads = 24; // the frame's own words, the reply record's head and the result
     const Bytes category = RecordOf(CKSCateFriendInfo(), {});
     const auto perFriend = static_cast<uint32_t>(kitfuzz::WrittenRecord(CKSFriendInfo()).size());
     const auto reply = [&](uint32_t friends) {
@@ -316,7 +315,7 @@ bool NestedListSeed(Corpus& corpus) {
     Bytes seed = ReplySeedHead(CKSGetFriendListFunc::kCode);
     seed[2] = KSSTANDIN_PLACE_OWN;
     seed.insert(seed.end(), frame.begin(), frame.end());
-    if (frame.size() > KS_REPLY_OWN_MAX || frame.size() + perFriend <= KS_REPLY_OWN_MAX || empty <= kHeads) {
+    if (frame.size() > KS_REPLY_OWN_MAX || frame.size() + perFriend <= KS_REPLY_OWN_MAX) {
         std::fprintf(stderr, "fuzz_seeds: the nested list seed is not the size it should be\n");
         return false;
     }

@@ -76,18 +76,9 @@ public:
 
 constexpr uint32_t kElements = 3000;
 
-// `n` empty array elements.
-Bytes EmptyElements(uint32_t n) {
-    Bytes out;
-    const Bytes one = Record(0x6561, {});
-    for (uint32_t i = 0; i < n; ++i)
-        out.insert(out.end(), one.begin(), one.end());
-    return out;
-}
-
 // The list form: a count and `n` empty array elements.
 Bytes EmptyList(uint32_t n) {
-    return Concat({Dword(n), EmptyElements(n)});
+    return Concat({Dword(n), EmptyRecords(0x6561, n)});
 }
 
 // The budget of a frame around `record`.

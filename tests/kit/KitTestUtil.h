@@ -121,6 +121,16 @@ inline Bytes Record(uint16_t tag, const Bytes& body, uint32_t length = UINT32_MA
         {Dword(KSHeaderWord(tag, 1, 1)), Dword(length == UINT32_MAX ? uint32_t(body.size()) : length), body});
 }
 
+// `n` empty records of `tag`: just their headers.
+inline Bytes EmptyRecords(uint16_t tag, uint32_t n) {
+    Bytes out;
+    out.reserve(8 * static_cast<size_t>(n));
+    const Bytes one = Record(tag, {});
+    for (uint32_t i = 0; i < n; ++i)
+        out.insert(out.end(), one.begin(), one.end());
+    return out;
+}
+
 // A stream that owns a copy of a frame around `payload`.
 struct AttachedStream {
     explicit AttachedStream(const Bytes& payload) : frame(MakeFrame(payload)) {

@@ -46,16 +46,6 @@ template <class Run> size_t PeakWhile(Run&& run) {
     return testalloc::PeakSince(mark);
 }
 
-// `n` empty records of `tag`: just their headers.
-Bytes EmptyRecords(uint16_t tag, uint32_t n) {
-    Bytes out;
-    out.reserve(8 * static_cast<size_t>(n));
-    const Bytes one = Record(tag, {});
-    for (uint32_t i = 0; i < n; ++i)
-        out.insert(out.end(), one.begin(), one.end());
-    return out;
-}
-
 // The reply block of a game list: the list record, its count and `games`.
 Bytes GameListBlock(uint32_t count, const Bytes& games) {
     return Record(CKSGameListData().m_wTag, Concat({Dword(count), games}));

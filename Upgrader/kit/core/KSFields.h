@@ -107,11 +107,12 @@ template <class K, class O> uint64_t Held(const K& kind, const O& o) {
         return 0;
 }
 // What the elements of a list take: `each` bytes apiece and what each one's
-// own lists hold (`held`).
-template <class E, class Held> uint64_t ElementsHeld(const std::vector<E>& list, uint64_t each, Held&& held) {
+// own lists hold (`heldBy`).
+template <class E, class HeldBy>
+uint64_t ElementsHeld(const std::vector<E>& list, uint64_t each, HeldBy&& heldBy) {
     uint64_t total = list.size() * each;
     for (const E& element : list)
-        total += held(element);
+        total += heldBy(element);
     return total;
 }
 // A whole record of class R: header, length and body.
