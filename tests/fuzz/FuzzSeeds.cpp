@@ -293,8 +293,9 @@ bool EmptyRecordListSeeds(Corpus& corpus) {
 // A friend list reply whose first category holds as many friends (default
 // ones) as the largest reply of the library's own has room for, and whose
 // second category is an empty record, which starts as a copy of the first
-// and keeps its friends: a list in a list whose copy the read budget must
-// pay for. In a buffer of the library's own.
+// without its friends (its own read replaces them, and it ends with none):
+// a list in a list at the largest size the bridge reads. In a buffer of the
+// library's own.
 bool NestedListSeed(Corpus& corpus) {
     const Bytes category = RecordOf(CKSCateFriendInfo(), {});
     const auto perFriend = static_cast<uint32_t>(kitfuzz::WrittenRecord(CKSFriendInfo()).size());

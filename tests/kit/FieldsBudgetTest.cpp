@@ -3,7 +3,8 @@
 // as an array, as a fixed string's buffer or as plain entries, stop where
 // the budget ends and fail the frame's read; the same bytes written by
 // ourselves read whole. The budget pays for exactly what it holds, once for
-// the whole frame, and for the lists a copied element brings with it.
+// the whole frame, and for the lists a copied element brings with it; a
+// list that the element's own read replaces is not copied.
 #include "tests/kit/KitTestUtil.h"
 
 #include "Upgrader/kit/core/KSFields.h"
@@ -74,11 +75,49 @@ public:
     }
 };
 
+// A plain structure that holds a list.
+struct InnerList {
+    std::vector<ArrayElement> list;
+    static auto Fields() { return kit::fields(kit::list(&InnerList::list)); }
+};
+
+struct Number {
+    uint32_t n = 0;
+    static auto Fields() { return kit::fields(kit::u32(&Number::n)); }
+};
+
+// An element with a list of each kind. Its read replaces the list, the
+// embedded structure's list and the plain list; it appends to the entries
+// and leaves the list behind the presence byte as it was when the byte is 0.
+class Category final : public kit::Record<Category, 0x6361> { // "ca"
+public:
+    std::vector<ArrayElement> m_items;
+    InnerList m_inner;
+    std::vector<Number> m_plain;
+    std::vector<Number> m_appended;
+    uint32_t m_bHas = 0;
+    std::vector<ArrayElement> m_gated;
+    static auto Fields() {
+        using C = Category;
+        return kit::fields(kit::list(&C::m_items), kit::embedded(&C::m_inner), kit::plainList(&C::m_plain),
+                           kit::entries(&C::m_appended),
+                           kit::presenceByte(&C::m_bHas, kit::list(&C::m_gated)));
+    }
+};
+
 constexpr uint32_t kElements = 3000;
 
 // The list form: a count and `n` empty array elements.
 Bytes EmptyList(uint32_t n) {
     return Concat({Dword(n), EmptyRecords(0x6561, n)});
+}
+
+// The entries form: a count and the numbers.
+Bytes Numbers(std::initializer_list<uint32_t> numbers) {
+    Bytes out = Dword(static_cast<uint32_t>(numbers.size()));
+    for (uint32_t n : numbers)
+        out = Concat({out, Dword(n)});
+    return out;
 }
 
 // The budget of a frame around `record`.
@@ -230,8 +269,9 @@ TEST(KitFieldsBudget, ListsOfAFrameShareItsBudget) {
 }
 
 // An element that starts as a copy of the one before takes that one's list
-// with it: the budget pays for the copy too. Two holders, the second
-// without its list, so that it keeps a copy of the first one's.
+// behind a gate with it, as its read may leave that list as it was: the
+// budget pays for the copy too. Two holders, the second without its list,
+// so that it keeps a copy of the first one's.
 TEST(KitFieldsBudget, CopiedElementPaysForItsLists) {
     const auto holders = [](uint32_t inner) {
         return Record(0x6C73, Concat({Dword(2), Record(0x6868, Concat({Bytes{1}, EmptyList(inner)})),
@@ -271,6 +311,59 @@ TEST(KitFieldsBudget, CopiedElementPaysForItsLists) {
     ASSERT_TRUE(back.Deserialize(written));
     ASSERT_EQ(back.m_list.size(), 2u);
     EXPECT_EQ(back.m_list[1].m_inner.size(), 2000u);
+}
+
+// Categories whose lists the budget pays for once but not twice read whole:
+// an element's copy of the one before leaves out the lists that its own read
+// replaces, and pays only for what it keeps (the entries it appends to, the
+// list behind the presence byte).
+TEST(KitFieldsBudget, ListsTheReadReplacesAreNotCopied) {
+    const auto category = [](uint32_t items, uint32_t inner, std::initializer_list<uint32_t> plain,
+                             std::initializer_list<uint32_t> appended, uint32_t gated) {
+        Bytes body = Concat({EmptyList(items), EmptyList(inner), Numbers(plain), Numbers(appended)});
+        body = gated != 0 ? Concat({body, Bytes{1}, EmptyList(gated)}) : Concat({body, Bytes{0}});
+        return Record(0x6361, body);
+    };
+    constexpr uint32_t kCategories = 3;
+    constexpr uint32_t n = 250;
+    const uint64_t each = sizeof(ArrayElement);
+    // Each category but the last has n items and n inner ones; the first
+    // alone sends entries and a gated list.
+    Bytes categories = category(n, n, {1, 2}, {3, 4}, 5);
+    for (uint32_t i = 1; i < kCategories; ++i)
+        categories = Concat(
+            {categories, i + 1 < kCategories ? category(n, n, {}, {}, 0) : category(0, 0, {}, {6}, 0)});
+    const Bytes record = Record(0x6C73, Concat({Dword(kCategories), categories, Dword(7)}));
+    const uint64_t budget = BudgetOf(record);
+    // The first category and the two copies of what it keeps.
+    const uint64_t kept = 2 * sizeof(Number) + 5 * each;
+    const uint64_t paid = kCategories * KSFootprint<Category>() + 4 * n * each + 2 * sizeof(Number) + kept +
+                          2 * kept + sizeof(Number);
+    ASSERT_LE(paid, budget);
+    ASSERT_GT(paid + 2 * n * each, budget) << "a copy of the items and inner items must outgrow the budget";
+
+    RecordList<Category> read;
+    uint64_t left = 0;
+    ASSERT_TRUE(ReadReceived(record, read, &left));
+    EXPECT_EQ(left, budget - paid);
+    ASSERT_EQ(read.m_list.size(), kCategories);
+    EXPECT_EQ(read.m_nAfter, 7u);
+    const Category& second = read.m_list[1];
+    const Category& last = read.m_list.back();
+    EXPECT_EQ(second.m_items.size(), n);
+    EXPECT_EQ(second.m_inner.list.size(), n);
+    EXPECT_TRUE(second.m_plain.empty());
+    EXPECT_EQ(last.m_items.size() + last.m_inner.list.size(), 0u);
+    std::vector<uint32_t> appended;
+    for (const Number& number : last.m_appended)
+        appended.push_back(number.n);
+    EXPECT_EQ(appended, (std::vector<uint32_t>{3, 4, 6}));
+    EXPECT_EQ(last.m_bHas, 0u);
+    EXPECT_EQ(last.m_gated.size(), 5u);
+    // Every element's lists back in place: the first kept its own.
+    const Category& first = read.m_list[0];
+    EXPECT_EQ(first.m_items.size() + first.m_inner.list.size() + first.m_plain.size() + first.m_gated.size(),
+              2 * n + 2 + 5);
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // program's own operator new: list replies and events of records that are
 // little more than their headers, whose elements take kilobytes each, fail
 // within a bounded memory through the bridge and the event handler, and so
-// does a read that runs out of memory, or whose copied elements' lists
-// outgrow the budget; a well-formed list still reads whole. Events booked
-// while memory runs out come back with the client state whole.
+// does a read that runs out of memory; well-formed lists, lists of lists
+// among them, still read whole. Events booked while memory runs out come
+// back with the client state whole.
 #include "tests/kit/CallsTestUtil.h"
 
 #include "Upgrader/kit/client/KSClientState.h"
@@ -177,23 +177,35 @@ TEST_F(KitReadMemory, OversizedListEventsAreDispatchedUnread) {
     }
 }
 
-// A friend list whose first category nearly fills the budget and whose
-// second is an empty record, so that it starts as a copy of the first and
-// keeps it: the copy is paid from the budget, which it outgrows, and the
-// read fails within about one budget and the frame, in the offered buffer
-// and in one of the library's own.
-TEST_F(KitReadMemory, CopiedCategoryIsPaidFromTheBudget) {
+// The reply block of a friend list: its categories, as written, and no
+// friends outside them.
+Bytes FriendListBlock(const std::vector<CKSCateFriendInfo>& categories) {
+    Bytes block = Dword(static_cast<uint32_t>(categories.size()));
+    for (const CKSCateFriendInfo& category : categories)
+        block = Concat({block, Written(category)});
+    return Concat({block, Dword(0)});
+}
+
+// The frame's heads around a reply block: its own 12 bytes, the reply
+// record's 8 and the result.
+constexpr uint32_t kReplyHeads = 24;
+
+// A friend list whose first category holds as many default friends as the
+// budget pays for once but not twice, and whose second is an empty record:
+// the second starts as a copy of the first without its friends, which its
+// own read replaces (it ends with none), so the list reads whole, within
+// about one budget and the frame, in the offered buffer and in one of the
+// library's own.
+TEST_F(KitReadMemory, CategoryPaidForOnceReadsWithinTheBound) {
     const auto block = [](uint32_t friends) {
         CKSCateFriendInfo full;
         full.m_friends.resize(friends);
         return Concat({Dword(2), Written(full), Record(full.m_wTag, {}), Dword(0)});
     };
-    // The frame's heads: its own 12 bytes, the reply record's 8 and the result.
-    constexpr uint32_t kHeads = 24;
     const uint64_t perFriend = KSFootprint<CKSFriendInfo>();
     const uint64_t categories = 2 * KSFootprint<CKSCateFriendInfo>();
     const auto wirePerFriend = static_cast<uint32_t>(Written(CKSFriendInfo()).size());
-    const auto empty = static_cast<uint32_t>(kHeads + block(0).size());
+    const auto empty = static_cast<uint32_t>(kReplyHeads + block(0).size());
     for (const auto& [placement, cap] : {std::pair{KSSTANDIN_PLACE_OFFERED, KS_REPLY_BUFFER_SIZE},
                                          std::pair{KSSTANDIN_PLACE_OWN, KS_REPLY_OWN_MAX}}) {
         // As many friends as the frame holds and the budget pays for once.
@@ -206,17 +218,87 @@ TEST_F(KitReadMemory, CopiedCategoryIsPaidFromTheBudget) {
         ASSERT_EQ(KSStandin_QueueResult(0x4001, 1, placement, 1, reply.data(),
                                         static_cast<uint32_t>(reply.size()), KSSTANDIN_LENGTH_AUTO),
                   1);
-        uint32_t result = 1;
+        uint32_t result = 0;
+        size_t first = 0, second = 1;
         const size_t peak = PeakWhile([&] {
             CKSGetFriendListFunc request;
             result = KSCallRequest(request);
+            if (request.m_categories.size() == 2) {
+                first = request.m_categories[0].m_friends.size();
+                second = request.m_categories[1].m_friends.size();
+            }
         });
-        const uint64_t frame = kHeads + reply.size();
-        EXPECT_EQ(result, 0u) << cap;
+        const uint64_t frame = kReplyHeads + reply.size();
+        EXPECT_EQ(result, 1u) << cap;
+        EXPECT_EQ(first, friends) << cap;
+        EXPECT_EQ(second, 0u) << cap;
         EXPECT_LT(peak, budget() + 2 * frame)
             << cap << ": " << friends << " friends, " << peak / kMiB << " MiB";
         std::printf("friend list of %u friends in a %u-byte frame: peak %.1f MiB, budget %.1f MiB\n", friends,
                     static_cast<unsigned>(frame), peak / double(kMiB), budget() / double(kMiB));
+    }
+}
+
+// Friend lists of several categories read whole, whatever the order and the
+// number of the categories: named friends in categories of different sizes,
+// and categories of friends with a key and an id as large as the largest
+// reply of the library's own allows (0 friends each: as many as fit).
+TEST_F(KitReadMemory, FriendListsOfSeveralCategoriesReadWhole) {
+    struct Case {
+        std::vector<uint32_t> sizes;
+        bool keyed;
+    } cases[] = {
+        {{2000, 5}, false},
+        {{3000, 5}, false},
+        {{3100, 5}, false},
+        {{5000, 5}, false},
+        {{1, 5000}, false},
+        {{2500, 2500}, false},
+        {{0}, true},
+        {{0, 0}, true},
+        {{0, 0, 0}, true},
+        {{0, 0, 0, 0}, true},
+        {{0, 0, 0, 0, 0, 0}, true},
+        {{0, 0, 0, 0, 0, 0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        CKSFriendInfo one;
+        if (c.keyed) {
+            one.m_nUserKey = 0x123456789;
+            kit::CopyText(one.m_szUserId, "user0001");
+        } else {
+            kit::CopyText(one.m_szUserId, "friend");
+        }
+        // Friends in each category: as given, or as many as fit.
+        std::vector<uint32_t> sizes = c.sizes;
+        if (sizes[0] == 0) {
+            std::vector<CKSCateFriendInfo> empty(sizes.size());
+            const size_t room = KS_REPLY_OWN_MAX - kReplyHeads - FriendListBlock(empty).size();
+            const size_t each = room / sizes.size() / Written(one).size();
+            sizes.assign(sizes.size(), static_cast<uint32_t>(each));
+        }
+        std::vector<CKSCateFriendInfo> categories(sizes.size());
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            categories[i].m_nField1 = static_cast<uint32_t>(i);
+            categories[i].m_friends.assign(sizes[i], one);
+        }
+        const Bytes reply = FriendListBlock(categories);
+        categories.clear();
+        ASSERT_LE(kReplyHeads + reply.size(), KS_REPLY_OWN_MAX);
+        KSStandin_QueueResult(0x4001, 1, KSSTANDIN_PLACE_OWN, 7, reply.data(),
+                              static_cast<uint32_t>(reply.size()), KSSTANDIN_LENGTH_AUTO);
+        CKSGetFriendListFunc request;
+        EXPECT_EQ(KSCallRequest(request), 7u) << sizes.size() << " categories of " << sizes[0];
+        EXPECT_EQ(request.m_categories.size(), sizes.size());
+        if (request.m_categories.size() != sizes.size())
+            continue;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            const CKSCateFriendInfo& category = request.m_categories[i];
+            EXPECT_EQ(category.m_nField1, i);
+            ASSERT_EQ(category.m_friends.size(), sizes[i]) << sizes.size() << " categories, " << i;
+            EXPECT_STREQ(category.m_friends.back().m_szUserId, one.m_szUserId);
+            EXPECT_EQ(category.m_friends.back().m_nUserKey, one.m_nUserKey);
+        }
     }
 }
 

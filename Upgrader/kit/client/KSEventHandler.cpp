@@ -96,9 +96,10 @@ void Book(CKSEvent& event) {
 
 int CKSEventHandler::OnEventReceived(uint32_t code, uint8_t* frame) noexcept {
     // The library calls this from its own code, which nothing thrown may
-    // reach: an event that cannot be made, read, booked or dispatched (out of
-    // memory, or a handler that throws) is dropped there. Booking changes the
-    // client state whole or not at all.
+    // reach: an event that cannot be made, booked or dispatched (out of
+    // memory, or a handler that throws) is dropped here; one that could not
+    // be read goes on with its default values (ReadEvent). Booking changes
+    // the client state whole or not at all.
     try {
         if (std::unique_ptr<CKSEvent> event = ReadEvent(code, frame)) {
             Book(*event);

@@ -69,11 +69,14 @@ public:
     CKSEventHandler() = default;
     virtual ~CKSEventHandler() = default;
 
-    // Reads, books, dispatches and frees one event. The frame belongs to the
-    // library and goes back to it exactly once, also for a code no event is
-    // made for and for an event dropped because it could not be read, booked
-    // or dispatched (out of memory, or a handler threw); nothing thrown
-    // leaves. Returns the library's result for that (0 for a null frame,
+    // Reads, books, dispatches and frees one event. An event whose frame
+    // cannot be read (not a kit frame, another record, over its read budget,
+    // out of memory) keeps its default values and is booked and dispatched
+    // as such. An event is dropped when it cannot be made, or when booking
+    // or dispatching it throws (out of memory, or a handler threw); nothing
+    // thrown leaves. The frame belongs to the library and goes back to it
+    // exactly once, also for a code no event is made for and for a dropped
+    // event. Returns the library's result for that (0 for a null frame,
     // which is not given back).
     int OnEventReceived(uint32_t code, uint8_t* frame) noexcept;
 

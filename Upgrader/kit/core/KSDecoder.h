@@ -203,6 +203,17 @@ template <class E> uint64_t KSHeldBytes(const E& element) {
         return 0;
 }
 
+// Runs `then` with the lists of `element` that every read of it replaces
+// set aside, empty, and puts them back afterwards: for the pattern's
+// classes, the lists their fields read unconditionally
+// (e.WithoutReplacedLists()); none for other classes.
+template <class E, class Then> void KSWithoutReplacedLists(E& element, Then&& then) {
+    if constexpr (requires { element.WithoutReplacedLists(then); })
+        element.WithoutReplacedLists(then);
+    else
+        then();
+}
+
 // How many of the `count` elements a list announces it may read: no more
 // than the bytes left could carry at `wireBytes` each at least, nor than
 // the frame's read budget pays for at `footprint` bytes of memory each
@@ -232,11 +243,12 @@ uint32_t KSReadRecordList(CKSSimpleStreamDecoder& decoder, uint32_t count, ReadE
 // read, each read into its element in place. The element starts as a copy
 // of the one before it, as if one temporary were reused for every record
 // (the fields a record does not set keep the previous element's values), or
-// as a fresh default element when `freshEach` is set. The elements the
-// count may bring (KSListLength) are reserved at once; what a copy takes
-// beyond its footprint, the elements of the lists it holds, is paid from the
-// budget before it is made, and a copy the budget cannot pay for ends the
-// list with the frame over its budget.
+// as a fresh default element when `freshEach` is set. The copy leaves out
+// the lists that the element's read replaces anyway (KSWithoutReplacedLists):
+// no one could see them. What it still holds beyond its footprint (a list
+// behind a gate) is paid from the budget before it is made, and a copy the
+// budget cannot pay for ends the list with the frame over its budget. The
+// elements the count may bring (KSListLength) are reserved at once.
 template <class Element>
 uint32_t KSReadRecordVector(CKSSimpleStreamDecoder& decoder, CKSSimpleStream& stream,
                             std::vector<Element>& list, bool freshEach = false) {
@@ -245,12 +257,20 @@ uint32_t KSReadRecordVector(CKSSimpleStreamDecoder& decoder, CKSSimpleStream& st
     const uint32_t count = KSListLength(decoder, decoder.ReadDword(), 8, KSFootprint<Element>());
     list.reserve(count);
     return KSReadRecordList(decoder, count, [&] {
-        if (freshEach || list.empty())
+        if (freshEach || list.empty()) {
             list.emplace_back();
-        else if (stream.Pay(KSHeldBytes(list.back())))
-            list.push_back(list.back());
-        else
-            return false;
+        } else {
+            // The room is reserved, so the element copied stays in place
+            // while its lists are set aside.
+            bool paid = false;
+            KSWithoutReplacedLists(list.back(), [&] {
+                paid = stream.Pay(KSHeldBytes(list.back()));
+                if (paid)
+                    list.push_back(list.back());
+            });
+            if (!paid)
+                return false;
+        }
         if (!list.back().Deserialize(stream)) {
             list.pop_back();
             return false;

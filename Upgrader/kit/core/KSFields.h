@@ -106,6 +106,26 @@ template <class K, class O> uint64_t Held(const K& kind, const O& o) {
     else
         return 0;
 }
+// Runs `then` with `list` set aside: the vector is empty while `then` runs
+// and gets its elements back afterwards, also when `then` throws.
+template <class E, class Then> void WithoutList(std::vector<E>& list, Then& then) {
+    std::vector<E> aside;
+    aside.swap(list);
+    struct PutBack {
+        std::vector<E>& list;
+        std::vector<E>& aside;
+        ~PutBack() { list.swap(aside); }
+    } putBack{list, aside};
+    then();
+}
+// Runs `then` with the lists among a kind's members in `o` that every read
+// of them replaces set aside (WithoutReplaced()); with none for other kinds.
+template <class K, class O, class Then> void WithoutReplaced(const K& kind, O& o, Then& then) {
+    if constexpr (requires { kind.WithoutReplaced(o, then); })
+        kind.WithoutReplaced(o, then);
+    else
+        then();
+}
 // What the elements of a list take: `each` bytes apiece and what each one's
 // own lists hold (`heldBy`).
 template <class E, class HeldBy>
@@ -165,6 +185,21 @@ template <class... K> struct Group {
     template <class O> uint64_t Held(const O& o) const {
         return std::apply([&o](const K&... kind) { return (uint64_t{0} + ... + detail::Held(kind, o)); },
                           kinds);
+    }
+    // Runs `then` with the lists that every read of the fields replaces set
+    // aside: those the fields read unconditionally, also inside embedded
+    // structures. A list behind a gate or inside a nested record, which a
+    // read may leave as it was, stays.
+    template <class O, class Then> void WithoutReplaced(O& o, Then& then) const {
+        WithoutReplacedFrom<0>(o, then);
+    }
+    template <size_t I, class O, class Then> void WithoutReplacedFrom(O& o, Then& then) const {
+        if constexpr (I == sizeof...(K)) {
+            then();
+        } else {
+            auto rest = [&] { WithoutReplacedFrom<I + 1>(o, then); };
+            detail::WithoutReplaced(std::get<I>(kinds), o, rest);
+        }
     }
 
     // The end of the run of fixed-size kinds that starts at index i.
@@ -601,6 +636,10 @@ template <class C, class E, bool FreshEach> struct List {
     void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
         KSReadRecordVector(d, s, o.*member, FreshEach);
     }
+    // A read empties the list before it reads the elements.
+    template <class Then> void WithoutReplaced(C& o, Then& then) const {
+        detail::WithoutList(o.*member, then);
+    }
 };
 
 // One temporary element, reused for every element read.
@@ -647,6 +686,13 @@ template <class C, class E, class Form, bool Append = true> struct Entries {
             list.pop_back();
             return false;
         });
+    }
+    // plainList's read empties the vector first; entries' keeps what it holds.
+    template <class Then> void WithoutReplaced(C& o, Then& then) const {
+        if constexpr (Append)
+            then();
+        else
+            detail::WithoutList(o.*member, then);
     }
 };
 
@@ -804,6 +850,9 @@ template <class C, class S, class Form> struct Embedded {
     void Read(C& o, CKSSerializableDecoder& d, CKSSimpleStream& s) const {
         Form::Fields().Read(o.*member, d, s);
     }
+    template <class Then> void WithoutReplaced(C& o, Then& then) const {
+        Form::Fields().WithoutReplaced(o.*member, then);
+    }
 };
 
 template <class Form = void, class C, class S> constexpr auto embedded(S C::*member) {
@@ -830,6 +879,11 @@ public:
     static uint64_t HeapBound() { return detail::HeapSize(D::Fields()); }
     // The memory the object's lists hold (KSHeldBytes).
     uint64_t HeldBytes() const { return detail::Held(D::Fields(), this->Self()); }
+    // Runs `then` with the lists that every read of the object replaces set
+    // aside (KSWithoutReplacedLists).
+    template <class Then> void WithoutReplacedLists(Then& then) {
+        D::Fields().WithoutReplaced(this->Self(), then);
+    }
 
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         D::Fields().Write(this->Self(), e, s);
@@ -857,6 +911,11 @@ public:
     }
     static uint64_t HeapBound() { return Base::HeapBound() + detail::HeapSize(D::Fields()); }
     uint64_t HeldBytes() const { return this->Base::HeldBytes() + detail::Held(D::Fields(), this->Self()); }
+    // Only D's own fields: the base part may come as a record of its own,
+    // which a read leaves as it was when that record is not the base's.
+    template <class Then> void WithoutReplacedLists(Then& then) {
+        D::Fields().WithoutReplaced(this->Self(), then);
+    }
 
     BOOL SerializeFields(CKSSerializableEncoder& e, CKSSimpleStream& s) const override {
         this->Base::SerializeAsBase(e, s);
