@@ -241,8 +241,9 @@ TEST_F(KitReadMemory, CategoryPaidForOnceReadsWithinTheBound) {
 
 // Friend lists of several categories read whole, whatever the order and the
 // number of the categories: named friends in categories of different sizes,
-// and categories of friends with a key and an id as large as the largest
-// reply of the library's own allows (0 friends each: as many as fit).
+// and categories of friends with a key, an id and a text as large as the
+// largest reply of the library's own allows (0 friends each: as many as
+// fit).
 TEST_F(KitReadMemory, FriendListsOfSeveralCategoriesReadWhole) {
     struct Case {
         std::vector<uint32_t> sizes;
@@ -266,6 +267,7 @@ TEST_F(KitReadMemory, FriendListsOfSeveralCategoriesReadWhole) {
         if (c.keyed) {
             one.m_nUserKey = 0x123456789;
             kit::CopyText(one.m_szUserId, "user0001");
+            kit::CopyText(one.m_szField20, "abcdefgh");
         } else {
             kit::CopyText(one.m_szUserId, "friend");
         }
@@ -298,6 +300,7 @@ TEST_F(KitReadMemory, FriendListsOfSeveralCategoriesReadWhole) {
             ASSERT_EQ(category.m_friends.size(), sizes[i]) << sizes.size() << " categories, " << i;
             EXPECT_STREQ(category.m_friends.back().m_szUserId, one.m_szUserId);
             EXPECT_EQ(category.m_friends.back().m_nUserKey, one.m_nUserKey);
+            EXPECT_STREQ(category.m_friends.back().m_szField20, one.m_szField20);
         }
     }
 }
