@@ -42,6 +42,9 @@
 //   decoy                             shows a window of the driver's own at the screen's top-left corner
 //                                     and brings it to the front
 //   front                             prints whether the current window is the foreground window
+//   foreground [timeout=MS]           wait until the current window is the foreground window
+//   moved DX DY [timeout=MS]          wait until the current window stands DX, DY from where it stood
+//                                     when the last click or drag began; prints its rectangle
 //   sleep MS                          waits
 //   lines PATH COUNT [timeout=MS]     waits until the file PATH has COUNT lines; prints them
 //
@@ -323,6 +326,9 @@ struct PointerWatch {
 };
 
 PointerWatch g_pointer{};
+
+// Where the current window stood when the last click or drag began.
+RECT g_pressedIn{};
 
 LRESULT CALLBACK WatchPointer(int code, WPARAM wParam, LPARAM lParam) {
     const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
@@ -660,6 +666,12 @@ bool Run(const std::string& line) {
         out.Add("front", ::GetForegroundWindow() == g_current ? 1 : 0).Print();
         return true;
     }
+    if (command == "foreground") {
+        if (!WaitUntil(Timeout(tokens), [] { return ::GetForegroundWindow() == g_current; }))
+            return fail("timeout");
+        out.Print();
+        return true;
+    }
     RECT window{};
     ::GetWindowRect(g_current, &window);
     auto number = [&](size_t i) { return std::atoi(tokens[i].text.c_str()); };
@@ -703,9 +715,22 @@ bool Run(const std::string& line) {
         out.Add("ours", ours ? 1 : 0).Add("class", under ? ClassName(under) : "").Print();
         return true;
     }
+    if (command == "moved") {
+        if (!need(2))
+            return fail("usage");
+        if (!WaitUntil(Timeout(tokens), [&] {
+                ::GetWindowRect(g_current, &window);
+                return window.left - g_pressedIn.left == number(1) &&
+                       window.top - g_pressedIn.top == number(2);
+            }))
+            return fail("timeout");
+        out.AddRaw("window", JsonRect(window)).Print();
+        return true;
+    }
     if (command == "click" || command == "drag") {
         if (!need(command == "click" ? 2 : 4))
             return fail("usage");
+        g_pressedIn = window;
         bool right = Option(tokens, "button", "left") == "right";
         int x = window.left + number(1), y = window.top + number(2);
         std::string why = MovePointer(x, y, Timeout(tokens));
