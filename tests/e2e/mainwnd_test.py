@@ -104,12 +104,13 @@ def main_window_input(s):
     ignored = "key enter\nkey esc\nkey alt+f4\nclose\nsleep 500\nwindows launcher\nrect\n"
     # A click makes an inactive window active, unless it never reaches the
     # window: right-clicks leave the driver's decoy in front, a left click
-    # on the page does not.
+    # on the page does not (the driver waits for it to come to the front).
     right_clicks = (f"decoy\nclick {BACKGROUND_POINT[0]} {BACKGROUND_POINT[1]} button=right\n"
                     f"click {PAGE_POINT[0]} {PAGE_POINT[1]} button=right\nsleep 500\nfront\nwindows launcher\nrect\n"
-                    f"click {PAGE_POINT[0]} {PAGE_POINT[1]}\nsleep 300\nfront\n")
+                    f"click {PAGE_POINT[0]} {PAGE_POINT[1]}\nforeground\n")
+    # The driver waits for the window to follow the pointer.
     drag = (f"drag {BACKGROUND_POINT[0]} {BACKGROUND_POINT[1]} {BACKGROUND_POINT[0] - 100} "
-            f"{BACKGROUND_POINT[1] + 60}\nsleep 500\nrect\n")
+            f"{BACKGROUND_POINT[1] + 60}\nmoved -100 60\nrect\n")
     quit_box = f"click {QUIT_POINT[0]} {QUIT_POINT[1]}\nmsgbox launcher\n"
     out = s.drive(launch() + "rect\n" + ignored + right_clicks + drag + quit_box + "press No\ngone\n" + main_window() +
                   "running launcher\nwindows launcher\n" + quit_box + "press Yes\nexit launcher\n")
@@ -121,7 +122,7 @@ def main_window_input(s):
     assert rects[1] == rects[0], rects
     # Right-clicks on the background and on the page are swallowed: the
     # window stays inactive, shows no menu and does not move.
-    assert [line["front"] for line in by_cmd(out, "front")] == [0, 1], out
+    assert [line["front"] for line in by_cmd(out, "front")] == [0], out
     assert windows[1]["windows"] == main_only, out
     assert rects[2] == rects[0], rects
     # Dragging the background moves the window with the pointer.

@@ -31,14 +31,20 @@
 //   region                            prints the current window's region as rectangles (none: no region)
 //   hit X Y                           prints whether the window under X Y is the current window or
 //                                     one of its children
-//   click X Y [button=right]          moves the pointer there and clicks (left button by default)
-//   drag X1 Y1 X2 Y2                  presses the left button at X1 Y1, moves to X2 Y2, releases
+//   click X Y [button=right] [timeout=MS]
+//                                     moves the pointer there, waits until the program whose window is
+//                                     there has reported it there, and clicks (left button by default)
+//   drag X1 Y1 X2 Y2 [timeout=MS]     moves the pointer to X1 Y1 as click does, presses the left button,
+//                                     moves to X2 Y2 and releases
 //   key KEYS                          brings the current window to the front and types KEYS:
 //                                     enter, esc or alt+f4
 //   capture PATH                      saves the screen under the current window as a 24-bit BMP
 //   decoy                             shows a window of the driver's own at the screen's top-left corner
 //                                     and brings it to the front
 //   front                             prints whether the current window is the foreground window
+//   foreground [timeout=MS]           wait until the current window is the foreground window
+//   moved DX DY [timeout=MS]          wait until the current window stands DX, DY from where it stood
+//                                     when the last click or drag began; prints its rectangle
 //   sleep MS                          waits
 //   lines PATH COUNT [timeout=MS]     waits until the file PATH has COUNT lines; prints them
 //
@@ -302,20 +308,66 @@ BOOL CALLBACK ListWindow(HWND hWnd, LPARAM lParam) {
     return TRUE;
 }
 
-// Puts the pointer at (x, y) of the screen, with a mouse move.
-void MovePointer(int x, int y) {
-    ::SetCursorPos(x, y);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE;
-    ::SendInput(1, &input, sizeof(input));
-    Pump(30);
+// Under Wine a move of the pointer reaches the program under it twice: at
+// once as the driver's input, and again when that program's X11 driver reads
+// what the X server told it (the pointer entered its window, moved over it)
+// and turns it into input of its own, at the place the X server gave. A busy
+// program reads late, and what it reads may be old: a window that appeared
+// under the pointer is told that the pointer entered it there, and if the
+// program reads that only after the driver has put the pointer on a button
+// and pressed it, the pointer goes back to the old place before the release,
+// and the release clicks nothing. The X server tells each program in order,
+// so once the program has reported the pointer's new place it has reported
+// every older one: MovePointer waits for that report, which a low-level mouse
+// hook sees as input that nobody injected.
+struct PointerWatch {
+    POINT target;
+    bool reported;
+};
+
+PointerWatch g_pointer{};
+
+// Where the current window stood when the last click or drag began.
+RECT g_pressedIn{};
+
+LRESULT CALLBACK WatchPointer(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+    if (code == HC_ACTION && wParam == WM_MOUSEMOVE && (event->flags & LLMHF_INJECTED) == 0 &&
+        event->pt.x == g_pointer.target.x && event->pt.y == g_pointer.target.y)
+        g_pointer.reported = true;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-void MouseButton(DWORD flags) {
+// Puts the pointer at (x, y) of the screen and waits until the window system
+// has reported it there; returns why not, or an empty text. The pointer
+// passes the point beside it first: a pointer that the driver's input has
+// already put there (while the X server's pointer stayed elsewhere) would not
+// move, and no report would come.
+std::string MovePointer(int x, int y, DWORD timeout) {
+    HHOOK hook = ::SetWindowsHookExA(WH_MOUSE_LL, WatchPointer, ::GetModuleHandleA(nullptr), 0);
+    if (hook == nullptr)
+        return "SetWindowsHookEx " + std::to_string(::GetLastError());
+    g_pointer = {{x, y}, false};
+    ::SetCursorPos(x > 0 ? x - 1 : x + 1, y);
+    ::SetCursorPos(x, y);
+    bool reported = WaitUntil(timeout, [] { return g_pointer.reported; });
+    ::UnhookWindowsHookEx(hook);
+    return reported ? "" : "the pointer was not reported there";
+}
+
+// A mouse event at (x, y) of the screen. It carries its place, so that it
+// happens there even when a report that a program read late has moved the
+// pointer meanwhile: while a window follows the pointer (it is dragged), it
+// holds the X server's pointer, and no report comes to wait for.
+void MouseEvent(DWORD flags, int x, int y) {
+    auto normalized = [](int value, int size) {
+        return static_cast<LONG>((value * 65536 + size - 1) / size);
+    };
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
+    input.mi.dx = normalized(x, ::GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = normalized(y, ::GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(1, &input, sizeof(input));
     Pump(30);
 }
@@ -614,6 +666,12 @@ bool Run(const std::string& line) {
         out.Add("front", ::GetForegroundWindow() == g_current ? 1 : 0).Print();
         return true;
     }
+    if (command == "foreground") {
+        if (!WaitUntil(Timeout(tokens), [] { return ::GetForegroundWindow() == g_current; }))
+            return fail("timeout");
+        out.Print();
+        return true;
+    }
     RECT window{};
     ::GetWindowRect(g_current, &window);
     auto number = [&](size_t i) { return std::atoi(tokens[i].text.c_str()); };
@@ -657,19 +715,37 @@ bool Run(const std::string& line) {
         out.Add("ours", ours ? 1 : 0).Add("class", under ? ClassName(under) : "").Print();
         return true;
     }
+    if (command == "moved") {
+        if (!need(2))
+            return fail("usage");
+        if (!WaitUntil(Timeout(tokens), [&] {
+                ::GetWindowRect(g_current, &window);
+                return window.left - g_pressedIn.left == number(1) &&
+                       window.top - g_pressedIn.top == number(2);
+            }))
+            return fail("timeout");
+        out.AddRaw("window", JsonRect(window)).Print();
+        return true;
+    }
     if (command == "click" || command == "drag") {
         if (!need(command == "click" ? 2 : 4))
             return fail("usage");
+        g_pressedIn = window;
         bool right = Option(tokens, "button", "left") == "right";
-        MovePointer(window.left + number(1), window.top + number(2));
-        MouseButton(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+        int x = window.left + number(1), y = window.top + number(2);
+        std::string why = MovePointer(x, y, Timeout(tokens));
+        if (!why.empty())
+            return fail(why);
+        MouseEvent(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, x, y);
         if (command == "drag") {
             // In steps, as a hand would.
+            int toX = window.left + number(3), toY = window.top + number(4);
             for (int step = 1; step <= 10; ++step)
-                MovePointer(window.left + number(1) + (number(3) - number(1)) * step / 10,
-                            window.top + number(2) + (number(4) - number(2)) * step / 10);
+                MouseEvent(0, x + (toX - x) * step / 10, y + (toY - y) * step / 10);
+            x = toX;
+            y = toY;
         }
-        MouseButton(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+        MouseEvent(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, x, y);
         out.Print();
         return true;
     }
