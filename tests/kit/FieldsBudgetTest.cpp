@@ -335,7 +335,9 @@ TEST(KitFieldsBudget, ListsTheReadReplacesAreNotCopied) {
             {categories, i + 1 < kCategories ? category(n, n, {}, {}, 0) : category(0, 0, {}, {6}, 0)});
     const Bytes record = Record(0x6C73, Concat({Dword(kCategories), categories, Dword(7)}));
     const uint64_t budget = BudgetOf(record);
-    // The first category and the two copies of what it keeps.
+    // Paid: the categories, the items and inner items of the first two, the
+    // first one's plain entries and what it keeps (its entries and its gated
+    // list), the two copies of that, and the last one's own entry.
     const uint64_t kept = 2 * sizeof(Number) + 5 * each;
     const uint64_t paid = kCategories * KSFootprint<Category>() + 4 * n * each + 2 * sizeof(Number) + kept +
                           2 * kept + sizeof(Number);
