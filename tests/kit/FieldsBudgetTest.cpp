@@ -115,8 +115,10 @@ Bytes EmptyList(uint32_t n) {
 // The entries form: a count and the numbers.
 Bytes Numbers(std::initializer_list<uint32_t> numbers) {
     Bytes out = Dword(static_cast<uint32_t>(numbers.size()));
-    for (uint32_t n : numbers)
-        out = Concat({out, Dword(n)});
+    for (uint32_t n : numbers) {
+        const Bytes word = Dword(n);
+        out.insert(out.end(), word.begin(), word.end());
+    }
     return out;
 }
 

@@ -181,8 +181,10 @@ TEST_F(KitReadMemory, OversizedListEventsAreDispatchedUnread) {
 // friends outside them.
 Bytes FriendListBlock(const std::vector<CKSCateFriendInfo>& categories) {
     Bytes block = Dword(static_cast<uint32_t>(categories.size()));
-    for (const CKSCateFriendInfo& category : categories)
-        block = Concat({block, Written(category)});
+    for (const CKSCateFriendInfo& category : categories) {
+        const Bytes record = Written(category);
+        block.insert(block.end(), record.begin(), record.end());
+    }
     return Concat({block, Dword(0)});
 }
 

@@ -327,9 +327,6 @@ struct PointerWatch {
 
 PointerWatch g_pointer{};
 
-// Where the current window stood when the last click or drag began.
-RECT g_pressedIn{};
-
 LRESULT CALLBACK WatchPointer(int code, WPARAM wParam, LPARAM lParam) {
     const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
     if (code == HC_ACTION && wParam == WM_MOUSEMOVE && (event->flags & LLMHF_INJECTED) == 0 &&
@@ -354,6 +351,10 @@ std::string MovePointer(int x, int y, DWORD timeout) {
     ::UnhookWindowsHookEx(hook);
     return reported ? "" : "the pointer was not reported there";
 }
+
+// Where the current window stood when the last click or drag began (the
+// command moved waits for it to stand elsewhere).
+RECT g_pressedIn{};
 
 // A mouse event at (x, y) of the screen. It carries its place, so that it
 // happens there even when a report that a program read late has moved the
